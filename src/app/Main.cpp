@@ -1,0 +1,3 @@
+#include "app/RororApplication.h"
+
+START_JUCE_APPLICATION (vantrell::RororApplication)

@@ -1,0 +1,26 @@
+#include "core/UserInteraction.h"
+
+namespace vantrell
+{
+
+void showError (UserInteraction& ui, const juce::String& text)
+{
+    ui.showMessage ({ MessageIcon::warning, "Error!", text, { "OK" } });
+}
+
+void showWarning (UserInteraction& ui, const juce::String& text)
+{
+    ui.showMessage ({ MessageIcon::warning, "Warning!", text, { "OK" } });
+}
+
+void showInfo (UserInteraction& ui, const juce::String& title, const juce::String& text)
+{
+    ui.showMessage ({ MessageIcon::info, title, text, { "OK" } });
+}
+
+bool askYesNo (UserInteraction& ui, const juce::String& text)
+{
+    return ui.showMessage ({ MessageIcon::question, {}, text, { "Yes", "No" } }) == 0;
+}
+
+} // namespace vantrell
