@@ -1,29 +1,44 @@
+#include "cli/CliCommand.h"
 #include "core/AppInfo.h"
-
-#include <juce_core/juce_core.h>
 
 #include <iostream>
 
+using vantrell::cli::CliCommand;
+
 namespace
 {
-const char* const usage =
-    "Usage: vantrell <command> [options]\n"
-    "\n"
-    "Prepares and checks the DDP master of an audio CD.\n"
-    "\n"
-    "Options:\n"
-    "  --help       show this text\n"
-    "  --version    show the program's version\n";
+void printOverview (std::ostream& out)
+{
+    out << "Usage: vantrell <command> [options]\n"
+           "\n"
+           "Prepares, checks and delivers the DDP master of an audio CD.\n"
+           "\n"
+           "Commands:\n";
+
+    for (auto* command : CliCommand::all())
+        out << "  " << command->name.paddedRight (' ', 10) << command->summary << "\n";
+
+    out << "\n"
+           "Options:\n"
+           "  --help       show this text; \"vantrell <command> --help\" shows a command's options\n"
+           "  --version    show the program's version\n";
 }
+} // namespace
 
 int main (int argc, char* argv[])
 {
     const juce::StringArray args (argv + 1, argc - 1);
 
-    if (args.isEmpty() || args[0] == "--help" || args[0] == "-h")
+    if (args.isEmpty())
     {
-        std::cout << usage;
-        return args.isEmpty() ? 1 : 0;
+        printOverview (std::cerr);
+        return 2;
+    }
+
+    if (args[0] == "--help" || args[0] == "-h")
+    {
+        printOverview (std::cout);
+        return 0;
     }
 
     if (args[0] == "--version")
@@ -32,6 +47,23 @@ int main (int argc, char* argv[])
         return 0;
     }
 
-    std::cerr << "vantrell: unknown command '" << args[0] << "'\n" << usage;
-    return 2;
+    auto* command = CliCommand::find (args[0]);
+
+    if (command == nullptr)
+    {
+        std::cerr << "vantrell: unknown command \"" << args[0] << "\"\n\n";
+        printOverview (std::cerr);
+        return 2;
+    }
+
+    juce::StringArray rest (args);
+    rest.remove (0);
+
+    if (rest.contains ("--help") || rest.contains ("-h"))
+    {
+        std::cout << command->usage;
+        return 0;
+    }
+
+    return command->run (rest);
 }
