@@ -2,15 +2,12 @@
 
 #include "core/UserInteraction.h"
 #include "project/CDItem.h"
+#include "project/TextRules.h"
 
 #include <functional>
 
 namespace vantrell
 {
-
-/** True when every character is printable ISO 8859-1 (0x20-0x7E or 0xA0-0xFF), the only
-    characters the one CD-Text block that is written can carry. The empty text passes. */
-bool isIso88591Text (const juce::String& text);
 
 /** What validateProject needs from its caller besides the project. */
 struct ValidationOptions

@@ -1,7 +1,7 @@
 #include "project/TrackDataEditing.h"
 
 #include "core/TextPattern.h"
-#include "project/ProjectValidation.h"
+#include "project/TextRules.h"
 #include "project/RowListCopy.h"
 #include "project/UndoActions.h"
 
@@ -177,27 +177,6 @@ bool commitTrackPerformer (ProjectSession& session, int row, const juce::String&
     }
 
     return true;
-}
-
-void commitDiscPerformer (ProjectSession& session, const juce::String& text)
-{
-    auto& project = session.project;
-
-    if (text == project.discPerformer)
-        return;
-
-    performProjectEdit (session.undoManager,
-                        std::make_unique<DiscCDTextStringChangeAction> (project.discPerformer, project.discPerformer,
-                                                                       text, session.view),
-                        "Change disc performer", Transaction::startNew);
-
-    auto anyTrackPerformer = false;
-
-    for (int r = 0; r < project.rowCount(); ++r)
-        anyTrackPerformer = anyTrackPerformer || project.getRow (r)->performer.isNotEmpty();
-
-    if (! anyTrackPerformer && askYesNo (session.ui, "Apply this performer name for all tracks?"))
-        setAllTrackPerformers (session, text);
 }
 
 } // namespace vantrell

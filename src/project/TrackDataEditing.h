@@ -6,8 +6,7 @@ namespace vantrell
 {
 
 /**
-    Committing what the customer typed into the track grid's ISRC, title and performer cells and
-    into the disc performer field. Every accepted change is one named undo transaction; a
+    Committing what the customer typed into the track grid's ISRC, title and performer cells. Every accepted change is one named undo transaction; a
     rejected entry shows why in an "Error!" box and leaves the project unchanged. Called on the
     message thread.
 */
@@ -32,9 +31,5 @@ bool commitTrackTitle (ProjectSession& session, int row, const juce::String& typ
     then offers to give every track and the disc this performer (or to delete them all for an
     empty text), in the same undo step. Returns true when it was stored. */
 bool commitTrackPerformer (ProjectSession& session, int row, const juce::String& typedText);
-
-/** Stores the disc performer from the header field (already checked there). When no track has
-    a performer yet, offers to give every track the same one, in the same undo step. */
-void commitDiscPerformer (ProjectSession& session, const juce::String& text);
 
 } // namespace vantrell

@@ -158,27 +158,6 @@ TEST (TrackDataEditing, PerformerForAllTracksIsOneUndoStep)
     EXPECT_FALSE (h.undoManager.canUndo());
 }
 
-TEST (TrackDataEditing, DiscPerformerAsksOnlyWhileNoTrackHasOne)
-{
-    ProjectHarness h;
-    tracksWithPauses (h, 2);
-
-    h.ui.answer ("Yes");
-    commitDiscPerformer (h.session, "Band");
-    EXPECT_EQ (h.ui.transcript(), juce::StringArray ("|Apply this performer name for all tracks?"));
-    EXPECT_EQ (h.project.rows[2]->performer, "Band");
-    EXPECT_EQ (h.undoManager.getUndoDescription(), "Change disc performer");
-
-    commitDiscPerformer (h.session, "Other");
-    EXPECT_EQ (h.ui.boxes.size(), 1u) << "tracks have performers now";
-    EXPECT_EQ (h.project.discPerformer, "Other");
-
-    EXPECT_TRUE (h.undoManager.undo());
-    EXPECT_TRUE (h.undoManager.undo());
-    EXPECT_TRUE (h.project.discPerformer.isEmpty());
-    EXPECT_TRUE (h.project.rows[2]->performer.isEmpty());
-}
-
 TEST (TrackDrop, FirstTrackBelowTheSecondAndBack)
 {
     ProjectHarness h;
