@@ -246,6 +246,8 @@ juce::Component* CustomGridModel::refreshComponentForCell (int row, int columnId
     cell->setFont (juce::Font (14.0f, juce::Font::plain));
     cell->setText ({}, juce::dontSendNotification);
     cell->setText (content.text, juce::dontSendNotification);
+    // Texts wider than their column show their beginning, not the end where the caret was.
+    cell->setCaretPosition (0);
     cell->applyColourToAllText (cell->findColour (juce::TextEditor::textColourId));
 
     cell->setTooltip (locked ? content.hover : (readOnly ? juce::String ("Rightclick for menu") : juce::String()));
