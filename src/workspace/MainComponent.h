@@ -81,6 +81,10 @@ public:
 
     CustomGridModel& getGrid() noexcept { return *grid; }
 
+    /** Holds the project against the disc's rules before it is written for upload; a wrong MCN
+        check digit is selected in the MCN field while the customer is asked about it. */
+    bool validateProject();
+
     ProjectSession& getSession() override { return session; }
     int getMasterType() const override { return masterType; }
     bool isEditingLocked() const override { return editingLocked; }

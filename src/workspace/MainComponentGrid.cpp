@@ -2,6 +2,7 @@
 
 #include "app/StoredSettings.h"
 #include "import/AudioFileImport.h"
+#include "project/ProjectValidation.h"
 
 namespace vantrell
 {
@@ -25,6 +26,13 @@ void MainComponent::storeGridLayout()
 bool MainComponent::loadFiles()
 {
     return vantrell::loadFiles (session, grid->getSelectedRow(), getImportOptions());
+}
+
+bool MainComponent::validateProject()
+{
+    ValidationOptions options;
+    options.showMcnCheckDigit = [this] { mcnEditor->setHighlightedRegion ({ 12, 13 }); };
+    return vantrell::validateProject (project, interaction, options);
 }
 
 int MainComponent::readIntSetting (const juce::String& key, int defaultValue) const

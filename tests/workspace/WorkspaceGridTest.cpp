@@ -114,6 +114,20 @@ TEST_F (WorkspaceGrid, LoadingFilesFillsTheGridAsOneUndoStep)
     pump();
     EXPECT_EQ (grid.getNumRows(), 6);
     EXPECT_EQ (cellText (5, 8), "Third");
+
+    // Validation shows a wrong MCN check digit in the MCN field while it asks.
+    workspace->getProject().mcn = "4006381333932";
+    workspace->refreshHeaderFields (false);
+    ui.answer ("No");
+    EXPECT_FALSE (workspace->validateProject());
+    EXPECT_EQ (ui.transcript()[ui.transcript().size() - 1],
+               "|Invalid MCN checksum digit found at position 13!\n\nFound: 2\nCorrect value: 1\n\nIgnore?");
+    auto* mcnField = dynamic_cast<juce::TextEditor*> (workspace->findChildWithID ("mcnEditor"));
+    ASSERT_NE (mcnField, nullptr);
+    EXPECT_EQ (mcnField->getHighlightedRegion(), juce::Range<int> (12, 13));
+
+    workspace->getProject().mcn = "4006381333931";
+    EXPECT_TRUE (workspace->validateProject());
 }
 
 TEST_F (WorkspaceGrid, ColumnLayoutIsStoredAndRestored)
