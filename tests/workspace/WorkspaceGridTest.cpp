@@ -66,9 +66,9 @@ protected:
 TEST_F (WorkspaceGrid, LoadingFilesFillsTheGridAsOneUndoStep)
 {
     StoredSettings::getInstance()->getProperties().setValue ("defaultpause", 75);
-    const juce::Array<juce::File> files { makeCDTone (folder / "Second Song.wav", 588 * 75 * 200 + 100),
-                                           makeTone (folder / "first song.flac", 588 * 75 * 185, "-r 44100 -c 2 -b 16"),
-                                           makeTone (folder / "Third.aiff", 588 * 75 * 241, "-r 44100 -c 1 -b 24") };
+    const juce::Array<juce::File> files { makeCDTone (folder / "Second Song.wav", 588 * 75 * 20 + 100),
+                                           makeTone (folder / "first song.flac", 588 * 75 * 18, "-r 44100 -c 2 -b 16"),
+                                           makeTone (folder / "Third.aiff", 588 * 75 * 24, "-r 44100 -c 1 -b 24") };
     ui.chooseNext (files).answer ("Yes").answer ("OK");
 
     ASSERT_TRUE (workspace->loadFiles());
@@ -77,7 +77,7 @@ TEST_F (WorkspaceGrid, LoadingFilesFillsTheGridAsOneUndoStep)
     auto& grid = workspace->getGrid().getGrid();
     ASSERT_EQ (grid.getNumRows(), 6);
     const juce::StringArray names { "", "first song.flac", "", "Second Song.wav", "", "Third.aiff" };
-    const juce::StringArray durations { "00:02:00", "03:05:00", "00:01:00", "03:20:00", "00:01:00", "04:01:00" };
+    const juce::StringArray durations { "00:02:00", "00:18:00", "00:01:00", "00:20:00", "00:01:00", "00:24:00" };
 
     for (int r = 0; r < 6; ++r)
     {
@@ -88,7 +88,7 @@ TEST_F (WorkspaceGrid, LoadingFilesFillsTheGridAsOneUndoStep)
     EXPECT_EQ (cellText (3, 8), "Second Song");
     // 150 + 75 * 2 frames of pause, 10 frames of index offset per track, the audio, and the
     // last partial frame of "Second Song" does not reach the lead-out: it is not the last row.
-    EXPECT_EQ (totalLength(), CDDuration (150 + 150 + 30 + 75 * (185 + 200 + 241)).toString());
+    EXPECT_EQ (totalLength(), CDDuration (150 + 150 + 30 + 75 * (18 + 20 + 24)).toString());
 
     // Screenshots of the loaded disc help reviews; they are written only when asked for.
     if (const auto* screens = std::getenv ("VANTRELL_SCREENSHOT_DIR"))
@@ -161,4 +161,42 @@ TEST_F (WorkspaceGrid, PhysicalCDMasterHasNoFileNameColumn)
     EXPECT_EQ (header.getNumColumns (true), 5);
     EXPECT_EQ (header.getIndexOfColumnId (6, false), -1);
     EXPECT_FALSE (workspace->getGrid().getGrid().isInterestedInDragSource ({ "1", &workspace->getGrid().getGrid(), {} }));
+}
+
+TEST_F (WorkspaceGrid, HeaderPerformerOffersItselfToEveryTrack)
+{
+    const juce::Array<juce::File> files { makeCDTone (folder / "a.wav", 588 * 400),
+                                           makeCDTone (folder / "b.wav", 588 * 400) };
+    ui.chooseNext (files).answer ("No").answer ("OK");
+    ASSERT_TRUE (workspace->loadFiles());
+
+    auto* performer = dynamic_cast<juce::TextEditor*> (workspace->findChildWithID ("performerEditor"));
+    ASSERT_NE (performer, nullptr);
+    const auto typeIntoPerformer = [&] (const juce::String& text)
+    {
+        performer->grabKeyboardFocus();
+        performer->setText (text, true);
+        workspace->grabKeyboardFocus();
+        pump();
+    };
+
+    ui.answer ("Yes");
+    typeIntoPerformer ("The Band");
+    EXPECT_EQ (ui.transcript()[ui.transcript().size() - 1], "|Apply this performer name for all tracks?");
+    EXPECT_EQ (cellText (1, 9), "The Band");
+    EXPECT_EQ (cellText (3, 9), "The Band");
+    EXPECT_EQ (cellText (2, 9), "") << "pause rows get none";
+
+    // Tracks have performers now: no question.
+    const auto boxes = ui.boxes.size();
+    typeIntoPerformer ("Other");
+    EXPECT_EQ (ui.boxes.size(), boxes);
+    EXPECT_EQ (cellText (1, 9), "The Band");
+
+    auto& undo = workspace->getUndoManager();
+    EXPECT_TRUE (undo.undo());
+    EXPECT_TRUE (undo.undo());
+    pump();
+    EXPECT_EQ (performer->getText(), "");
+    EXPECT_EQ (cellText (1, 9), "") << "one undo step takes back the disc and the tracks";
 }
