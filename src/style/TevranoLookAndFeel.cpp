@@ -239,19 +239,25 @@ void TevranoLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, in
     if (! editor.isEnabled())
         return;
 
+    auto area = juce::Rectangle<int> (width, height);
+
+    // The focus ring is the outermost two pixels; the plain outline moves inside it so that
+    // the ring's colour (red for an invalid field) shows in full.
     if (editor.hasKeyboardFocus (true) && ! editor.isReadOnly())
     {
         g.setColour (editor.findColour (juce::TextEditor::focusedOutlineColourId));
-        g.drawRect (0, 0, width, height, 2);
+        g.drawRect (area, 2);
+        area = area.reduced (2);
     }
 
     g.setColour (editor.findColour (juce::TextEditor::outlineColourId));
-    g.drawRect (0, 0, width, height, 1);
+    g.drawRect (area, 1);
 
     // A light line along the top and left inside edges lifts the field off its background.
+    const auto inner = area.reduced (1);
     g.setColour (editor.findColour (juce::TextEditor::shadowColourId));
-    g.drawHorizontalLine (1, 1.0f, (float) width - 1.0f);
-    g.drawVerticalLine (1, 1.0f, (float) height - 1.0f);
+    g.fillRect (inner.withHeight (1));
+    g.fillRect (inner.withWidth (1));
 }
 
 //==============================================================================
