@@ -1,3 +1,4 @@
+#include "gui_support/GuiTestSupport.h"
 #include "import/AudioFileImport.h"
 #include "support/AudioFixtures.h"
 #include "support/ScriptedInteraction.h"
@@ -70,7 +71,7 @@ public:
     int filesAddedCalls = 0;
 };
 
-void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+void pump() { pumpMessages (20); }
 
 juce::MouseEvent mouseEvent (juce::Component& target, juce::ModifierKeys mods, bool dragged = false)
 {
@@ -90,7 +91,7 @@ protected:
         host->setSize (700, 500);
         window->setContentOwned (host, true);
         window->setVisible (true);
-        pump();
+        activate (*window);
     }
 
     void TearDown() override
@@ -127,9 +128,10 @@ protected:
     void type (int row, int columnId, const juce::String& text)
     {
         auto& editor = cell (row, columnId);
-        editor.grabKeyboardFocus();
+        focus (editor);
         ASSERT_TRUE (editor.hasKeyboardFocus (false));
-        editor.setText (text, true);
+        editor.selectAll();
+        typeText (editor, text);
         host->grabKeyboardFocus();
         pump();
     }
