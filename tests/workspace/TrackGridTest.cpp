@@ -444,3 +444,27 @@ TEST_F (TrackGrid, AudioFilesDroppedFromTheDesktopGoInAtTheMarker)
     EXPECT_TRUE (host->undoManager.undo());
     EXPECT_EQ (grid.getNumRows(), 6);
 }
+
+TEST_F (TrackGrid, PressSelectsTheTrackReleaseTheRowAndMovesThePosition)
+{
+    loadThreeTracks();
+    auto& grid = model().getGrid();
+    auto& handle = cell (3, CustomGridModel::durationColumn);
+
+    handle.mouseDown (mouseEvent (handle, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (grid.getNumSelectedRows(), 2);
+    EXPECT_TRUE (grid.isRowSelected (2) && grid.isRowSelected (3));
+
+    handle.mouseUp (mouseEvent (handle, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (grid.getNumSelectedRows(), 1);
+    EXPECT_EQ (grid.getSelectedRow (0), 3);
+
+    // The selection moves the playback position to the row's start, in seconds.
+    ASSERT_FALSE (host->seeks.isEmpty());
+    EXPECT_DOUBLE_EQ (host->seeks.getLast(), (150 + 1000 + 150) / 75.0);
+
+    // While playing, a selection jumps to the start of the selected row.
+    host->playing = true;
+    model().selectRow (5, true);
+    EXPECT_DOUBLE_EQ (host->seeks.getLast(), -1.0);
+}
