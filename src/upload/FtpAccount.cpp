@@ -35,7 +35,7 @@ bool isPort (const juce::String& port)
 }
 } // namespace
 
-void FtpAccount::setServer (const juce::String& server)
+void FtpAccount::setServer (juce::String server)
 {
     // "name:port" or "[v6 address]:port"; a bare IPv6 address holds colons of its own.
     const auto colon = server.lastIndexOfChar (':');

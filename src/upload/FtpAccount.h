@@ -17,8 +17,9 @@ struct FtpAccount
     juce::String password;
     juce::String remoteDir { "/" };
 
-    /** Takes the server's FTPServer value, which may carry a port ("host:port"). */
-    void setServer (const juce::String& server);
+    /** Takes the server's FTPServer value, which may carry a port ("host:port"); without one
+        the port is 21. (By value: the argument may be this account's own host.) */
+    void setServer (juce::String server);
 
     /** Why these values must not reach an FTP command or address (control characters that would
         inject commands, ".." segments that would leave the remote folder, a host or port that

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <ostream>
+
 namespace vantrell::test
 {
 
@@ -67,3 +69,12 @@ void makeFileset (const juce::File& folder, int imageBytes);
 juce::String md5sumOf (const juce::File& file);
 
 } // namespace vantrell::test
+
+namespace juce
+{
+/** Lets GoogleTest show transcripts as text. */
+inline void PrintTo (const StringArray& lines, std::ostream* out)
+{
+    *out << "{ \"" << lines.joinIntoString ("\", \"") << "\" }";
+}
+} // namespace juce
