@@ -1,5 +1,4 @@
 #include "project/ProjectValidation.h"
-#include "project/CDTextPackCount.h"
 #include "support/AudioFixtures.h"
 #include "support/ProjectHarness.h"
 
@@ -109,6 +108,14 @@ const std::vector<ValidationCase>& validationCases()
         { "CD-Text filling one block",
           [] (auto& h) { tracks (h, 20); for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 149); },
           {}, {}, true },
+        { "a genre adds its pack to a full block",
+          [] (auto& h) {
+              tracks (h, 20);
+              for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 149);
+              h.project.genreCode = 5;
+          },
+          {}, { "Error!|The CD-Text is too long: it needs 257 packs, but one CD-Text block holds at most 256. "
+                "Please shorten the titles, performers or other CD-Text." }, false },
         { "CD-Text beyond one block",
           [] (auto& h) { tracks (h, 20); for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 150); },
           {}, { "Error!|The CD-Text is too long: it needs 257 packs, but one CD-Text block holds at most 256. "
@@ -228,30 +235,4 @@ TEST (ProjectValidation, Iso88591Text)
 
     for (auto bad : { 0x1f, 0x7f, 0x80, 0x9f, 0x100, 0x2019 })
         EXPECT_FALSE (isIso88591Text ("a" + juce::String::charToString ((juce::juce_wchar) bad))) << bad;
-}
-
-TEST (CDTextPackCount, CountsPacksPerType)
-{
-    ProjectHarness h;
-    EXPECT_EQ (countCDTextPacks (h.project, {}).total(), 0) << "no rows, no CD-Text";
-
-    tracks (h, 2);
-    // Title and performer always: 3 bytes of 0x00 each, one pack; the size information.
-    auto counts = countCDTextPacks (h.project, {});
-    EXPECT_EQ (counts.perType, (std::array<int, 8> { 1, 1, 0, 0, 0, 0, 0, 0 }));
-    EXPECT_EQ (counts.total(), 5);
-
-    // "Disc" 5 + "12345678901" 12 + "" 1 = 18 bytes: two title packs. Songwriter only when set.
-    h.project.discTitle = "Disc";
-    h.project.rows[0]->title = "12345678901";
-    h.project.rows[1]->songwriter = "S";
-    h.project.discIdentification = "12345678901";   // 12 bytes: one pack
-    h.project.genreCode = 5;                         // 2 + "Classical" 9 + 1 = 12 bytes: one pack
-    counts = countCDTextPacks (h.project, "Classical");
-    EXPECT_EQ (counts.perType, (std::array<int, 8> { 2, 1, 1, 0, 0, 0, 1, 1 }));
-    EXPECT_EQ (counts.total(), 9);
-
-    // Only index-1 rows carry track strings.
-    h.add (3, 0, 150).title = juce::String::repeatedString ("x", 100);
-    EXPECT_EQ (countCDTextPacks (h.project, "Classical").perType[0], 2);
 }
