@@ -468,3 +468,43 @@ TEST_F (TrackGrid, PressSelectsTheTrackReleaseTheRowAndMovesThePosition)
     model().selectRow (5, true);
     EXPECT_DOUBLE_EQ (host->seeks.getLast(), -1.0);
 }
+
+TEST_F (TrackGrid, RowBackgroundsAndTheDropMarker)
+{
+    loadThreeTracks();
+    IndexItem data;
+    data.index = 1;
+    data.length = CDDuration (9000);
+    host->project.dataRows.push_back (makeRow (data));
+    host->refreshProject();
+    auto& grid = model().getGrid();
+    ASSERT_EQ (grid.getNumRows(), 7);
+
+    // The Track column's cells are transparent: the row background shows through.
+    const auto insideRow = [&] (int row, int dy)
+    {
+        const auto area = grid.getRowPosition (row, true);
+        return juce::Point<int> (area.getX() + 30, dy >= 0 ? area.getY() + dy : area.getBottom() + dy);
+    };
+    const auto colourAt = [&] (juce::Point<int> p) { return pixelOf (grid, p.x, p.y); };
+
+    EXPECT_EQ (colourAt (insideRow (1, 8)), juce::Colour (0xffcccccc));
+    EXPECT_EQ (colourAt (insideRow (6, 8)), juce::Colour (0xffeeffee));
+    EXPECT_EQ (cell (6, 1).getText(), "4") << "the data track's number on its first row";
+
+    // Below the last audio row the marker runs along that row's bottom.
+    grid.itemDragMove ({ "1 2", &grid, insideRow (6, 8) });
+    EXPECT_EQ (model().getDropRow(), 6);
+    EXPECT_EQ (colourAt (insideRow (5, -1)), juce::Colour (0xffff0000));
+    EXPECT_EQ (colourAt (insideRow (5, 8)), juce::Colour (0xffcccccc));
+
+    // At a track boundary it runs along the top of the track's first row.
+    grid.itemDragMove ({ "1 2", &grid, upperHalfOf (4) });
+    EXPECT_EQ (model().getDropRow(), 4);
+    EXPECT_EQ (colourAt (insideRow (4, 0)), juce::Colour (0xffff0000));
+    EXPECT_NE (colourAt (insideRow (5, -1)), juce::Colour (0xffff0000));
+
+    grid.itemDragExit ({ "1 2", &grid, {} });
+    EXPECT_EQ (model().getDropRow(), -1);
+    EXPECT_EQ (colourAt (insideRow (4, 0)), juce::Colour (0xffcccccc));
+}
