@@ -1,7 +1,7 @@
 #include "project/ProjectValidation.h"
 
 #include "core/TextPattern.h"
-#include "project/CDTextPackCount.h"
+#include "ddp/CDTextPacks.h"
 
 namespace vantrell
 {
@@ -235,12 +235,12 @@ private:
         if (! allIso88591 (discTexts (project)))
             return fail ("Disc has non ISO 8859-1 character(s) in CD text.");
 
-        const auto packs = countCDTextPacks (project, options.genreText).total();
+        const auto packs = buildCDTextBlock (project).numPacks();
 
-        if (packs > maxCDTextPacksPerBlock)
+        if (packs > maxCDTextPacks)
             return fail ("The CD-Text is too long: it needs " + juce::String (packs)
                          + " packs, but one CD-Text block holds at most "
-                         + juce::String (maxCDTextPacksPerBlock) + ". Please shorten the titles, performers or other "
+                         + juce::String (maxCDTextPacks) + ". Please shorten the titles, performers or other "
                          "CD-Text.");
 
         return true;

@@ -12,10 +12,6 @@ namespace vantrell
 /** What validateProject needs from its caller besides the project. */
 struct ValidationOptions
 {
-    /** The genre's name as the CD-Text writer stores it for the project's genre code; it counts
-        towards the size of the CD-Text block. */
-    juce::String genreText;
-
     /** Called when the MCN's check digit is wrong, before the question, so that the workspace
         can select the digit in its MCN field. May be empty. */
     std::function<void()> showMcnCheckDigit;
