@@ -13,10 +13,17 @@ public:
     bool runJob (const vantrell::JobWindow&, const std::function<void (vantrell::JobProgress&)>&) override { return false; }
 };
 
+/** The file the reader reads, removed again when the run ends. */
+struct InputFile
+{
+    ~InputFile() { file.deleteFile(); }
+    const juce::File file = juce::File::createTempFile ("CDTEXT.BIN");
+};
+
 const juce::File& inputFile()
 {
-    static const auto file = juce::File::createTempFile ("CDTEXT.BIN");
-    return file;
+    static const InputFile input;
+    return input.file;
 }
 } // namespace
 

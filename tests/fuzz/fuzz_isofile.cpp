@@ -5,16 +5,24 @@
 
 namespace
 {
+/** A file of the run, removed again when the run ends. */
+struct TempFile
+{
+    explicit TempFile (const char* suffix) : file (juce::File::createTempFile (suffix)) {}
+    ~TempFile() { file.deleteFile(); }
+    const juce::File file;
+};
+
 const juce::File& imageFile()
 {
-    static const auto file = juce::File::createTempFile ("fuzz.iso");
-    return file;
+    static const TempFile image (".iso");
+    return image.file;
 }
 
 const juce::File& copyFile()
 {
-    static const auto file = juce::File::createTempFile ("fuzz-copy.iso");
-    return file;
+    static const TempFile copy ("-copy.iso");
+    return copy.file;
 }
 } // namespace
 
