@@ -1,4 +1,5 @@
 #include "project/ProjectValidation.h"
+#include "ddp/CDTextPacks.h"
 #include "support/AudioFixtures.h"
 #include "support/ProjectHarness.h"
 
@@ -120,6 +121,17 @@ const std::vector<ValidationCase>& validationCases()
           [] (auto& h) { tracks (h, 20); for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 150); },
           {}, { "Error!|The CD-Text is too long: it needs 257 packs, but one CD-Text block holds at most 256. "
                 "Please shorten the titles, performers or other CD-Text." }, false },
+        // 255 packs without a genre. The genre packs hold the code, the genre's name and a
+        // 0x00: "Jazz" takes one pack, "Rhythm & Blues" two.
+        { "short genre name fits",
+          [] (auto& h) { tracks (h, 20); h.project.discTitle = "Disc title"; h.project.genreCode = 14;
+                         for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 148); },
+          {}, {}, true },
+        { "long genre name does not fit",
+          [] (auto& h) { tracks (h, 20); h.project.discTitle = "Disc title"; h.project.genreCode = 24;
+                         for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 148); },
+          {}, { "Error!|The CD-Text is too long: it needs 257 packs, but one CD-Text block holds at most 256. "
+                "Please shorten the titles, performers or other CD-Text." }, false },
     };
 
     return cases;
@@ -235,4 +247,30 @@ TEST (ProjectValidation, Iso88591Text)
 
     for (auto bad : { 0x1f, 0x7f, 0x80, 0x9f, 0x100, 0x2019 })
         EXPECT_FALSE (isIso88591Text ("a" + juce::String::charToString ((juce::juce_wchar) bad))) << bad;
+}
+
+TEST (CDTextBlock, CountsPacksPerType)
+{
+    ProjectHarness h;
+    EXPECT_EQ (buildCDTextBlock (h.project).numPacks(), 0) << "no rows, no CD-Text";
+
+    tracks (h, 2);
+    // Title and performer always: 3 bytes of 0x00 each, one pack; the size information.
+    auto counts = buildCDTextBlock (h.project);
+    EXPECT_EQ (counts.packsPerType, (std::array<int, 8> { 1, 1, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ (counts.numPacks(), 5);
+
+    // "Disc" 5 + "12345678901" 12 + "" 1 = 18 bytes: two title packs. Songwriter only when set.
+    h.project.discTitle = "Disc";
+    h.project.rows[0]->title = "12345678901";
+    h.project.rows[1]->songwriter = "S";
+    h.project.discIdentification = "12345678901";   // 12 bytes: one pack
+    h.project.genreCode = 5;                         // 2 + "Classical" 9 + 1 = 12 bytes: one pack
+    counts = buildCDTextBlock (h.project);
+    EXPECT_EQ (counts.packsPerType, (std::array<int, 8> { 2, 1, 1, 0, 0, 0, 1, 1 }));
+    EXPECT_EQ (counts.numPacks(), 9);
+
+    // Only index-1 rows carry track strings.
+    h.add (3, 0, 150).title = juce::String::repeatedString ("x", 100);
+    EXPECT_EQ (buildCDTextBlock (h.project).packsPerType[0], 2);
 }
