@@ -19,6 +19,7 @@ juce::var standinProject (const juce::String& customerId, const juce::String& pr
     entry->setProperty ("serviceCustomerID", "svc-" + customerId);
     entry->setProperty ("serviceProjectID", "svc-" + projectId);
     entry->setProperty ("ftpUser", "uploader");
+    entry->setProperty ("ftpPassword", "secret");
     entry->setProperty ("remoteDir", "/incoming/" + projectId);
     return juce::var (entry);
 }

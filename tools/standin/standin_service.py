@@ -206,6 +206,7 @@ def make_ftp_handler(authorizer, break_name, break_bytes):
     class Handler(FTPHandler):
         dtp_handler = BreakingDTPHandler
         banner = "Stand-in upload server ready."
+        auth_failed_timeout = 0.2                         # keeps tests of a refused login short
 
     Handler.authorizer = authorizer
     return Handler
