@@ -10,6 +10,12 @@ juce::String webServiceBaseUrl (const juce::String& serverAddress)
     while (server.endsWithChar ('/'))
         server = server.dropLastCharacters (1);
 
+    // Also accept the service's own address, path included.
+    const auto path = juce::String (webServicePath).dropLastCharacters (1);
+
+    if (server.endsWithIgnoreCase (path))
+        server = server.dropLastCharacters (path.length());
+
     return server + webServicePath;
 }
 

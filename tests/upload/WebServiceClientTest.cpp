@@ -41,6 +41,7 @@ TEST (WebServiceClient, BuildsTheBaseAddressFromTheServer)
 {
     EXPECT_EQ (webServiceBaseUrl ("http://127.0.0.1:8080"), "http://127.0.0.1:8080/qvtutilities/QVTService.asmx/");
     EXPECT_EQ (webServiceBaseUrl (" https://host.example/ "), "https://host.example/qvtutilities/QVTService.asmx/");
+    EXPECT_EQ (webServiceBaseUrl ("https://h/qvtutilities/QVTService.asmx/"), "https://h/qvtutilities/QVTService.asmx/");
     EXPECT_TRUE (juce::String (defaultWebServiceServer).startsWith ("https://"));
 }
 
