@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts the stand-in manufacturer service (web service and FTP server) on 127.0.0.1 in the
+# background and prints its address and the demo customer and project IDs.
+# Extra arguments go to the service, e.g. --http-port 8080 for a fixed address.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+state="$(mktemp -d "${TMPDIR:-/tmp}/vantrell-standin.XXXXXX")"
+ready="$state/ready.json"
+
+setsid /usr/bin/python3 "$here/standin/standin_service.py" --root "$state/root" --ready-file "$ready" "$@" \
+    >"$state/service.log" 2>&1 </dev/null &
+pid=$!
+
+for _ in $(seq 200); do
+    [ -f "$ready" ] && break
+    kill -0 "$pid" 2>/dev/null || { cat "$state/service.log" >&2; echo "The stand-in service did not start." >&2; exit 1; }
+    sleep 0.1
+done
+[ -f "$ready" ] || { echo "The stand-in service did not start in time." >&2; kill "$pid"; exit 1; }
+
+/usr/bin/python3 - "$ready" "$pid" "$state" <<'PY'
+import json, sys
+ready, pid, state = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
+server = ready["server"]
+print("Stand-in manufacturer service running (pid %s); uploads land below %s/root/ftp" % (pid, state))
+print("  web server:  %s   (service %s/qvtutilities/QVTService.asmx/)" % (server, server))
+print("  FTP server:  127.0.0.1:%d" % ready["ftp"])
+for p in ready["projects"]:
+    kind = "multi-disc set" if p["multiDisc"] else "single disc"
+    print("  demo customer ID: %-10s project ID: %-8s (%s)" % (p["customerID"], p["projectID"], kind))
+first = ready["projects"][0]
+print("Upload a fileset from the command line:")
+print("  build/bin/vantrell upload FOLDER --customer %s --project %s --service-url %s"
+      % (first["customerID"], first["projectID"], server))
+print("Point the application at it: set its web service address (settings key \"webServiceServer\") to %s" % server)
+print("Stop it with: kill %s" % pid)
+PY
