@@ -144,7 +144,11 @@ bool FtpUploader::uploadFiles (const juce::File& workFolder, int discNumber)
                          && wrapper.setOption (CURLOPT_TIMEOUT, 28800L)
                          && wrapper.setOption (CURLOPT_LOW_SPEED_LIMIT, 0L)
                          && wrapper.setOption (CURLOPT_FTP_CREATE_MISSING_DIRS, (long) CURLFTP_CREATE_DIR)
-                         && wrapper.setOption (CURLOPT_HEADER, 0L);
+                         && wrapper.setOption (CURLOPT_HEADER, 0L)
+                         // libcurl 7.88 often sits out a whole second on a reused FTP connection
+                         // before it opens the next data connection; one login per transfer costs
+                         // less, and a resume after a broken connection starts on a clean one.
+                         && wrapper.setOption (CURLOPT_FORBID_REUSE, 1L);
 
     if (! configured)
     {
