@@ -88,4 +88,27 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
     }
 }
 
+TEST (UploadCommand, CtrlCCancelsTheRunningTransfer)
+{
+    StandinService service ({ {}, {}, 200000 });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset, streams;
+    makeFileset (fileset.get(), 4000000);
+    const auto out = streams.get().getChildFile ("out"), err = streams.get().getChildFile ("err");
+
+    // A background job of a script starts with Ctrl-C ignored: the tool must take it over.
+    juce::ChildProcess process;
+    ASSERT_TRUE (process.start (juce::StringArray {
+        "/usr/bin/env", "OUT=" + out.getFullPathName(), "ERR=" + err.getFullPathName(), "/bin/sh", "-c",
+        "\"$@\" >\"$OUT\" 2>\"$ERR\" </dev/null & pid=$!; sleep 2; kill -INT $pid; wait $pid", "sh",
+        VANTRELL_CLI, "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002",
+        "--service-url", service.serverAddress() }));
+    process.waitForProcessToFinish (60000);
+
+    EXPECT_EQ (process.getExitCode(), 1u);
+    EXPECT_TRUE (err.loadFileAsString().contains ("Ready!: User abort.")) << err.loadFileAsString();
+    EXPECT_TRUE (out.loadFileAsString().isEmpty());
+    EXPECT_LT (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT").getSize(), 4000000);
+}
+
 } // namespace vantrell::test

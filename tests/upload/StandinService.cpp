@@ -50,6 +50,9 @@ StandinService::StandinService (const Options& options)
     if (options.breakUpload.isNotEmpty())
         command.addArray ({ "--break-upload", options.breakUpload });
 
+    if (options.readLimit > 0)
+        command.addArray ({ "--read-limit", juce::String (options.readLimit) });
+
     if (! process.start (command, 0))
     {
         ADD_FAILURE() << "could not start the stand-in service";
