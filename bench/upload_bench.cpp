@@ -64,7 +64,8 @@ int main (int argc, char* argv[])
     const int imageMegabytes = argc > 1 ? juce::String (argv[1]).getIntValue() : 256;
     const int rounds = 9;
 
-    const auto work = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrell-upload-bench", "");
+    const auto work = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("vantrell-upload-bench-" + juce::Uuid().toString());
     const auto fileset = work.getChildFile ("fileset");
     fileset.createDirectory();
 
@@ -88,7 +89,8 @@ int main (int argc, char* argv[])
     // The server's files go to memory where it can, so that the disk's write-back does not decide
     // which client looks slower.
     const juce::File shm ("/dev/shm");
-    const auto serverRoot = (shm.isDirectory() ? shm : work).getNonexistentChildFile ("vantrell-upload-bench-root", "");
+    const auto serverRoot = (shm.isDirectory() ? shm : work)
+                                .getChildFile ("vantrell-upload-bench-root-" + juce::Uuid().toString());
 
     service.start (juce::StringArray { "/usr/bin/python3", VANTRELL_SOURCE_DIR "/tools/standin/standin_service.py",
                                        "--root", serverRoot.getFullPathName(),

@@ -5,10 +5,21 @@
 namespace vantrell::test
 {
 
-TestFolder::TestFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrell-upload-test", ""))
+namespace
 {
+/** A new folder of its own: tests run in parallel processes, and a name merely not yet taken
+    could be chosen by two of them at once. */
+juce::File createUniqueFolder (const juce::String& prefix)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile (prefix + "-" + juce::Uuid().toString());
     folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+TestFolder::TestFolder() : folder (createUniqueFolder ("vantrell-upload-test"))
+{
 }
 
 juce::var standinProject (const juce::String& customerId, const juce::String& projectId)
@@ -29,9 +40,8 @@ StandinService::StandinService() : StandinService (Options {})
 }
 
 StandinService::StandinService (const Options& options)
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrell-standin", ""))
+    : folder (createUniqueFolder ("vantrell-standin"))
 {
-    folder.createDirectory();
     const auto ready = folder.getChildFile ("ready.json");
 
     juce::StringArray command { "/usr/bin/python3", VANTRELL_SOURCE_DIR "/tools/standin/standin_service.py",
