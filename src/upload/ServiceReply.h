@@ -1,7 +1,8 @@
 #pragma once
 
-#include "upload/FtpAccount.h"
+#include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 namespace vantrell
@@ -15,29 +16,14 @@ juce::String unescapeReply (const juce::String& reply);
     either order, else as UTF-8 (skipping its mark), unescaped and parsed. Null when it is not XML. */
 std::unique_ptr<juce::XmlElement> parseServiceReply (const void* data, size_t numBytes);
 
-/** What a VerifyUser reply says: the children of every "ProjectInfo" below a root "string". */
-struct VerifyUserReply
-{
-    juce::String customerId, projectId;
-    FtpAccount ftp;
-    bool isMultiDisc = false;
-    bool failed = false;   ///< an Error element was present
-    juce::String errorText;
+/** Calls visit for every child of every "ProjectInfo" below a root named "string" (the root's
+    name in any letter case). */
+void forEachProjectInfoChild (const juce::XmlElement& root, const std::function<void (const juce::XmlElement&)>& visit);
 
-    static VerifyUserReply read (const juce::XmlElement& root);
+/** An element's value: the text of its first child node; empty when it has none. */
+juce::String replyValueOf (const juce::XmlElement& element);
 
-    /** The message for the user when the reply cannot be used (the service's error, a missing
-        host, user name or password, or a value unsafe to use); empty when it can. */
-    juce::String findProblem() const;
-};
-
-/** What a CreateActivities reply says. */
-struct CreateActivitiesReply
-{
-    bool succeeded = false, failed = false;
-    juce::String successText, errorText;
-
-    static CreateActivitiesReply read (const juce::XmlElement& root);
-};
+/** Sets member to the element's value unless the element has none. */
+void setIfGiven (juce::String& member, const juce::XmlElement& element);
 
 } // namespace vantrell

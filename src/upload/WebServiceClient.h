@@ -1,7 +1,9 @@
 #pragma once
 
 #include "upload/FtpAccount.h"
+#include "upload/CreateActivitiesReply.h"
 #include "upload/ServiceReply.h"
+#include "upload/VerifyUserReply.h"
 #include "upload/TransferProgressListener.h"
 
 namespace vantrell

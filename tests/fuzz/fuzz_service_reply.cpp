@@ -1,7 +1,9 @@
 // The manufacturer's web-service replies come from the network: any bytes must end in a
 // parsed reply or a clean refusal.
 
+#include "upload/CreateActivitiesReply.h"
 #include "upload/ServiceReply.h"
+#include "upload/VerifyUserReply.h"
 
 #include <cstddef>
 #include <cstdint>
