@@ -37,7 +37,8 @@ private:
 class TerminalProgress final : public JobProgress
 {
 public:
-    TerminalProgress (std::ostream& stream, const JobWindow& jobWindow) : out (stream), window (jobWindow)
+    TerminalProgress (std::ostream& stream, const JobWindow& jobWindow, bool redrawInPlace)
+        : out (stream), window (jobWindow), inPlace (redrawInPlace)
     {
         status = window.status;
         print();
@@ -47,7 +48,11 @@ public:
 
     void setProgress (double proportion) override
     {
-        const auto newPercent = proportion < 0.0 ? -1 : juce::roundToInt (juce::jlimit (0.0, 1.0, proportion) * 100.0);
+        auto newPercent = proportion < 0.0 ? -1 : juce::roundToInt (juce::jlimit (0.0, 1.0, proportion) * 100.0);
+
+        if (! inPlace && newPercent > 0)
+            newPercent -= newPercent % 10;
+
         const std::scoped_lock lock (mutex);
 
         if (newPercent != percent)
@@ -67,29 +72,39 @@ public:
     void finish()
     {
         const std::scoped_lock lock (mutex);
-        out << std::endl;
+
+        if (inPlace)
+            out << std::endl;
     }
 
 private:
     void print()
     {
-        out << "\r\033[K" << window.title << ": " << status;
+        if (inPlace)
+            out << "\r\033[K";
+
+        out << window.title << ": " << status;
 
         if (percent >= 0)
             out << " " << percent << "%";
 
-        out << std::flush;
+        if (inPlace)
+            out << std::flush;
+        else
+            out << std::endl;
     }
 
     std::ostream& out;
     const JobWindow& window;
+    const bool inPlace;
     std::mutex mutex;
     juce::String status;
     int percent = -1;
 };
 } // namespace
 
-TerminalInteraction::TerminalInteraction (std::ostream& messages, std::istream& answers) : out (messages), in (answers)
+TerminalInteraction::TerminalInteraction (std::ostream& messages, std::istream& answers, bool messagesGoToTerminal)
+    : out (messages), in (answers), terminal (messagesGoToTerminal)
 {
 }
 
@@ -123,7 +138,7 @@ juce::Array<juce::File> TerminalInteraction::chooseFiles (const FileChooserReque
 bool TerminalInteraction::runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job)
 {
     const InterruptRequestsStop interruptHandler;
-    TerminalProgress progress (out, window);
+    TerminalProgress progress (out, window, terminal);
 
     std::thread worker ([&] { job (progress); });
     worker.join();

@@ -18,7 +18,9 @@ namespace vantrell::cli
 class TerminalInteraction final : public UserInteraction
 {
 public:
-    explicit TerminalInteraction (std::ostream& messages, std::istream& answers);
+    /** On a terminal a job's line is redrawn in place; elsewhere (a log, a pipe) each status and
+        every tenth percent get a line of their own. */
+    TerminalInteraction (std::ostream& messages, std::istream& answers, bool messagesGoToTerminal);
 
     int showMessage (const MessageBox& box) override;
     juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override;
@@ -27,6 +29,7 @@ public:
 private:
     std::ostream& out;
     std::istream& in;
+    bool terminal;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TerminalInteraction)
 };
