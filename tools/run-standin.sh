@@ -34,5 +34,5 @@ print("Upload a fileset from the command line:")
 print("  build/bin/vantrell upload FOLDER --customer %s --project %s --service-url %s"
       % (first["customerID"], first["projectID"], server))
 print("Point the application at it: set its web service address (settings key \"webServiceServer\") to %s" % server)
-print("Stop it with: kill %s" % pid)
+print("Stop it with: kill %s; rm -rf %s" % (pid, state))
 PY
