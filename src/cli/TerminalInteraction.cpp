@@ -3,8 +3,8 @@
 #include <atomic>
 #include <csignal>
 #include <iostream>
-#include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace vantrell::cli
 {
@@ -13,138 +13,128 @@ namespace
 {
 std::atomic<bool> interrupted { false };
 
-extern "C" void onInterrupt (int)
-{
-    interrupted = true;
-}
+extern "C" void onInterrupt (int) { interrupted = true; }
 
-/** Ctrl-C asks the running job to stop instead of killing the tool, for as long as it lives. */
-class InterruptRequestsStop final
-{
-public:
-    InterruptRequestsStop()
-    {
-        interrupted = false;
-        previous = std::signal (SIGINT, onInterrupt);
-    }
-
-    ~InterruptRequestsStop() { std::signal (SIGINT, previous); }
-
-private:
-    void (*previous) (int) = SIG_DFL;
-};
+/** Terminals show "\r\n" as a line break like the windows do; a bare "\r" would overwrite. */
+juce::String forTerminal (const juce::String& text) { return text.replace ("\r\n", "\n"); }
 
 class TerminalProgress final : public JobProgress
 {
 public:
-    TerminalProgress (std::ostream& stream, const JobWindow& jobWindow, bool redrawInPlace)
-        : out (stream), window (jobWindow), inPlace (redrawInPlace)
-    {
-        status = window.status;
-        print();
-    }
+    explicit TerminalProgress (const juce::String& initialStatus) : status (initialStatus) {}
 
-    bool shouldStop() const override { return window.cancellable && interrupted; }
+    bool shouldStop() const override { return interrupted; }
 
-    void setProgress (double proportion) override
-    {
-        auto newPercent = proportion < 0.0 ? -1 : juce::roundToInt (juce::jlimit (0.0, 1.0, proportion) * 100.0);
-
-        if (! inPlace && newPercent > 0)
-            newPercent -= newPercent % 10;
-
-        const std::scoped_lock lock (mutex);
-
-        if (newPercent != percent)
-        {
-            percent = newPercent;
-            print();
-        }
-    }
+    void setProgress (double proportion) override { value = proportion; }
 
     void setStatus (const juce::String& text) override
     {
-        const std::scoped_lock lock (mutex);
+        const juce::ScopedLock sl (lock);
         status = text;
-        print();
     }
 
-    void finish()
+    juce::String getStatus() const
     {
-        const std::scoped_lock lock (mutex);
-
-        if (inPlace)
-            out << std::endl;
+        const juce::ScopedLock sl (lock);
+        return status;
     }
+
+    std::atomic<double> value { -1.0 };
 
 private:
-    void print()
-    {
-        if (inPlace)
-            out << "\r\033[K";
-
-        out << window.title << ": " << status;
-
-        if (percent >= 0)
-            out << " " << percent << "%";
-
-        if (inPlace)
-            out << std::flush;
-        else
-            out << std::endl;
-    }
-
-    std::ostream& out;
-    const JobWindow& window;
-    const bool inPlace;
-    std::mutex mutex;
+    juce::CriticalSection lock;
     juce::String status;
-    int percent = -1;
 };
 } // namespace
 
-TerminalInteraction::TerminalInteraction (std::ostream& messages, std::istream& answers, bool messagesGoToTerminal)
-    : out (messages), in (answers), terminal (messagesGoToTerminal)
+TerminalInteraction::TerminalInteraction (AnswerRule ruleToUse) : rule (std::move (ruleToUse)) {}
+
+TerminalInteraction::AnswerRule TerminalInteraction::answerQuestions (bool yesToAll)
 {
+    return [yesToAll] (const MessageBox& box) {
+        if (box.buttons.contains ("Yes") && box.buttons.contains ("No"))
+            return juce::String (yesToAll ? "Yes" : "No");
+
+        return box.buttons[0];
+    };
 }
 
 int TerminalInteraction::showMessage (const MessageBox& box)
 {
-    out << (box.title.isEmpty() ? box.text : box.title + ": " + box.text) << std::endl;
+    if (box.title == "Error!" || box.title == "Error")
+        ++errors;
+
+    if (box.title.isNotEmpty())
+        std::cerr << box.title << "\n";
+
+    std::cerr << forTerminal (box.text) << "\n";
 
     if (box.buttons.size() <= 1)
-        return box.buttons.isEmpty() ? -1 : 0;
-
-    for (;;)
     {
-        out << "[" << box.buttons.joinIntoString ("/") << "] " << std::flush;
-        std::string line;
-
-        if (! std::getline (in, line))
-            return -1;
-
-        for (int i = 0; i < box.buttons.size(); ++i)
-            if (box.buttons[i].equalsIgnoreCase (juce::String (line).trim()))
-                return i;
+        std::cerr << std::endl;
+        return box.buttons.isEmpty() ? -1 : 0;
     }
+
+    const auto chosen = rule (box);
+    std::cerr << "-> " << chosen << "\n" << std::endl;
+    return box.buttons.indexOf (chosen);
 }
 
-juce::Array<juce::File> TerminalInteraction::chooseFiles (const FileChooserRequest& request)
+juce::Array<juce::File> TerminalInteraction::chooseFiles (const FileChooserRequest&)
 {
-    out << request.title << ": no file chooser in the terminal; name the files on the command line." << std::endl;
+    // Files come from the command line; there is no one to ask.
     return {};
 }
 
 bool TerminalInteraction::runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job)
 {
-    const InterruptRequestsStop interruptHandler;
-    TerminalProgress progress (out, window, terminal);
+    interrupted = false;
+    auto* previousHandler = std::signal (SIGINT, onInterrupt);
 
-    std::thread worker ([&] { job (progress); });
+    TerminalProgress progress (window.status);
+    juce::WaitableEvent finished;
+    std::thread worker ([&] {
+        job (progress);
+        finished.signal();
+    });
+
+    // On a terminal the percentage is redrawn in place; in a log every tenth gets a line.
+    const auto showBar = isatty (STDERR_FILENO) != 0;
+    juce::String shownStatus;
+    int shownPercent = -1;
+    std::cerr << window.title << std::endl;
+
+    for (bool done = false; ! done;)
+    {
+        done = finished.wait (100);
+
+        if (const auto status = progress.getStatus(); status != shownStatus)
+        {
+            shownStatus = status;
+            shownPercent = -1;
+            std::cerr << (showBar ? "\r\033[K" : "") << forTerminal (status) << std::endl;
+        }
+
+        if (progress.value < 0.0)
+            continue;
+
+        const auto percent = juce::roundToInt (progress.value * 100.0);
+
+        if (showBar)
+            std::cerr << "\r" << percent << " %" << std::flush;
+        else if (percent / 10 != shownPercent / 10)
+            std::cerr << percent / 10 * 10 << " %" << std::endl;
+
+        shownPercent = percent;
+    }
+
     worker.join();
-    progress.finish();
 
-    return ! progress.shouldStop();
+    if (showBar)
+        std::cerr << "\r\033[K" << std::flush;
+
+    std::signal (SIGINT, previousHandler);
+    return ! interrupted;
 }
 
 } // namespace vantrell::cli

@@ -8,28 +8,33 @@ namespace vantrell::cli
 {
 
 /**
-    UserInteraction for the command-line tool: message boxes are printed as "title: text" on the
-    message stream, questions are answered by typing one of the buttons, a long job shows its
-    status and percentage on the message stream and is cancelled with Ctrl-C. There is no file
-    chooser: commands take their files as arguments.
-
-    Called on the tool's main thread; a job's progress may be reported from its worker thread.
+    The command-line tool's way of talking to the user: every message box goes to stderr as its
+    title and text, exactly as the application would show them; questions are answered by the
+    given rule (the commands answer "No" unless told otherwise) and the answer is printed too.
+    Long jobs run on a worker thread; their status goes to stderr and Ctrl-C cancels them.
+    Used from the tool's main thread only.
 */
 class TerminalInteraction final : public UserInteraction
 {
 public:
-    /** On a terminal a job's line is redrawn in place; elsewhere (a log, a pipe) each status and
-        every tenth percent get a line of their own. */
-    TerminalInteraction (std::ostream& messages, std::istream& answers, bool messagesGoToTerminal);
+    /** Chooses the button to press in a box of more than one button. */
+    using AnswerRule = std::function<juce::String (const MessageBox&)>;
+
+    explicit TerminalInteraction (AnswerRule rule);
+
+    /** The rule of every command: "Yes" to questions only when yesToAll is set, else "No". */
+    static AnswerRule answerQuestions (bool yesToAll);
 
     int showMessage (const MessageBox& box) override;
     juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override;
     bool runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job) override;
 
+    /** Number of error boxes ("Error!" or "Error") shown so far. */
+    int errorCount() const noexcept { return errors; }
+
 private:
-    std::ostream& out;
-    std::istream& in;
-    bool terminal;
+    AnswerRule rule;
+    int errors = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TerminalInteraction)
 };

@@ -5,8 +5,6 @@
 
 #include <iostream>
 
-#include <unistd.h>
-
 namespace vantrell::cli
 {
 
@@ -96,7 +94,7 @@ int runUpload (const juce::StringArray& args)
         return 2;
     }
 
-    TerminalInteraction ui (std::cerr, std::cin, isatty (STDERR_FILENO) != 0);
+    TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
     // A fileset in a folder on disk is plain, as "vantrell make" writes it: it is sent as it is.
     TransferProgressListener listener (ui);
     WebServiceClient client (listener, webServiceBaseUrl (options.server));

@@ -13,7 +13,7 @@ namespace vantrell
 inline constexpr const char* webServicePath = "/qvtutilities/QVTService.asmx/";
 
 /** The manufacturer's web server used when the settings name no other. */
-inline constexpr const char* defaultWebServiceServer = "https://services.zamun.example";
+inline constexpr const char* defaultWebServiceServer = "https://www.zamun-discs.example";
 
 /** The service's base address for a server address such as "https://host" or
     "http://127.0.0.1:8080": the server with the service's fixed path. */

@@ -48,7 +48,8 @@ TEST (UploadCommand, DeliversAFolderAndPrintsTheServicesAnswer)
 
     EXPECT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (run.out, "Upload received: 6 files tested, all checksums match.\n");
-    EXPECT_TRUE (run.err.contains ("Transfer Progress: Uploading file IMAGE.DAT 100%")) << run.err;
+    EXPECT_TRUE (run.err.contains ("Transfer Progress\nUploading file IMAGE.DAT\n")) << run.err;
+    EXPECT_TRUE (run.err.contains ("Success!\nUpload received: 6 files tested, all checksums match.\n")) << run.err;
     EXPECT_EQ (md5sumOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT")),
                md5sumOf (fileset.get().getChildFile ("IMAGE.DAT")));
 }
@@ -64,15 +65,15 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
 
     const struct { juce::StringArray args; int exitCode; const char* message; } cases[] = {
         { { "upload", dir, "--customer", "DEMO-1001", "--project", "nope", "--service-url", url }, 1,
-          "Error!: Unknown customer ID or project ID." },
+          "Error!\nUnknown customer ID or project ID.\n" },
         { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2003", "--service-url", url }, 1,
-          "Error!: This project is a multi-disc set: name the disc with --disc N." },
+          "Error!\nThis project is a multi-disc set: name the disc with --disc N.\n" },
         { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url", url, "--disc", "1" }, 1,
-          "Error!: This project is a single disc: leave out --disc." },
+          "Error!\nThis project is a single disc: leave out --disc.\n" },
         { { "upload", empty.get().getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url", url },
-          1, "Error!: No files to upload." },
+          1, "Error!\nNo files to upload.\n" },
         { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url",
-            "http://127.0.0.1:" + juce::String (unusedLoopbackPort()) }, 1, "Error!: Couldn't connect to server" },
+            "http://127.0.0.1:" + juce::String (unusedLoopbackPort()) }, 1, "Error!\nCouldn't connect to server\n" },
         { { "upload", dir, "--customer", "DEMO-1001" }, 2, "--customer and --project are both needed." },
         { { "upload", dir + "/missing", "--customer", "a", "--project", "b" }, 2, "no such folder" },
         { { "upload", dir, "--customer", "a", "--project", "b", "--service-url", "ftp://x" }, 2,
@@ -106,7 +107,7 @@ TEST (UploadCommand, CtrlCCancelsTheRunningTransfer)
     process.waitForProcessToFinish (60000);
 
     EXPECT_EQ (process.getExitCode(), 1u);
-    EXPECT_TRUE (err.loadFileAsString().contains ("Ready!: User abort.")) << err.loadFileAsString();
+    EXPECT_TRUE (err.loadFileAsString().contains ("Ready!\nUser abort.\n")) << err.loadFileAsString();
     EXPECT_TRUE (out.loadFileAsString().isEmpty());
     EXPECT_LT (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT").getSize(), 4000000);
 }
