@@ -98,18 +98,20 @@ bool FtpUploader::setUpTransfer (cURLWrapper& wrapper)
 bool FtpUploader::deleteRemoteContents (int discNumber)
 {
     const auto folder = remoteFolderPath (account.remoteDir, discNumber);
-    cURLWrapper wrapper;
 
-    if (! setUpTransfer (wrapper))
-        return false;
-
-    // "*" lets libcurl carry on when a name is missing.
+    // "*" lets libcurl carry on when a name is missing. The list and the listing's sink outlive
+    // the wrapper that points at them.
     CommandList commands;
 
     for (auto& name : filesetNames())
         commands.list = curl_slist_append (commands.list, ("*DELE " + folder + name).toRawUTF8());
 
     juce::MemoryOutputStream listing (256);
+    cURLWrapper wrapper;
+
+    if (! setUpTransfer (wrapper))
+        return false;
+
     wrapper.downloadSink = &listing;
 
     if (! wrapper.setPostQuote (commands.list) || ! wrapper.setOption (CURLOPT_URL, addressOf (folder)))

@@ -29,8 +29,8 @@ std::unique_ptr<juce::XmlElement> WebServiceClient::request (const juce::String&
                                                              const juce::String& project, long timeoutSeconds,
                                                              const juce::String& status)
 {
-    cURLWrapper wrapper;
     juce::MemoryOutputStream reply (256);
+    cURLWrapper wrapper;
 
     // The identifiers are percent-encoded, so that "&", "#" or "/" in them cannot change the address.
     const auto url = serviceBaseUrl.replaceCharacter ('\\', '/') + operation

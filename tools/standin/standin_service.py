@@ -70,6 +70,7 @@ class Project:
         self.error = entry.get("error")                   # VerifyUser answers this Error
         self.raw_reply = entry.get("rawReply")            # VerifyUser answers this text as it is,
         self.raw_encoding = entry.get("rawReplyEncoding", "utf-8")  # in this encoding
+        self.raw_create_reply = entry.get("rawCreateReply")  # CreateActivities answers this text
         self.home = os.path.join(root, "ftp", self.ftp_user)
 
     def remote_folder(self):
@@ -107,6 +108,8 @@ class Service:
         p = self.find(customer, project, service_ids=True)
         if p is None:
             return reply_document([("Error", "Unknown customer ID or project ID.")])
+        if p.raw_create_reply is not None:
+            return p.raw_create_reply
         folder = p.remote_folder()
         folders = [folder]
         if os.path.isdir(folder):
