@@ -210,6 +210,35 @@ TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
     EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
 }
 
+TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile)
+{
+    TestFolder fileset;
+    constexpr int imageBytes = 1000000;
+    makeFileset (fileset.get(), imageBytes);
+
+    // The connection breaks after the last byte was stored: libcurl reports a failure.
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") },
+                              "IMAGE.DAT:" + juce::String (imageBytes) });
+    ASSERT_TRUE (service.isRunning());
+
+    ScriptedInteraction ui;
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
+    EXPECT_TRUE (ui.boxes.empty());
+
+    juce::StringArray statuses;
+    for (auto& job : ui.jobs)
+        statuses.add (job.status);
+
+    const auto image = statuses.indexOf ("Uploading file IMAGE.DAT");
+    ASSERT_GE (image, 0);
+    EXPECT_EQ (statuses[image + 1], "Checking upload of file IMAGE.DAT");
+    EXPECT_EQ (statuses[image + 2], "Uploading file MD5-Checksum.md5");
+    EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
+}
+
 TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
 {
     const struct { bool reachable; const char* message; } cases[] = { { true, "Error!|Login denied" },
