@@ -233,3 +233,41 @@ TEST (cURLWrapper, ReportsTheBytesSentAndTheSizeTheServerHolds)
 }
 
 } // namespace vantrell::test
+
+namespace vantrell::test
+{
+
+TEST (cURLWrapper, DeletingARunningTransferStopsItFirst)
+{
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {}, 100000 });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder folder;
+    const auto file = folder.get().getChildFile ("IMAGE.DAT");
+    const auto data = randomBytes (5000000);   // 50 s at the server's pace
+    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+
+    ScriptedInteraction ui;
+    TransferProgressListener listener (ui);
+    juce::FileInputStream source (file);
+
+    {
+        cURLWrapper wrapper;
+        ASSERT_TRUE (wrapper.init() && wrapper.setOption (CURLOPT_USERNAME, juce::String ("uploader"))
+                     && wrapper.setOption (CURLOPT_PASSWORD, juce::String ("secret"))
+                     && wrapper.setOption (CURLOPT_URL, "ftp://127.0.0.1:" + juce::String (service.getFtpPort())
+                                                            + "/IMAGE.DAT")
+                     && wrapper.setOption (CURLOPT_UPLOAD, 1L) && wrapper.setUploadSize ((juce::int64) data.getSize()));
+        wrapper.uploadSource = &source;
+        wrapper.addListener (&listener);
+        wrapper.perform();
+
+        while (source.getPosition() < 200000)
+            juce::Thread::sleep (10);
+    }
+
+    // The stop request made the next callback abort instead of waiting for the whole file.
+    EXPECT_LT (source.getPosition(), (juce::int64) data.getSize());
+    EXPECT_LT (service.homeOf ("uploader").getChildFile ("IMAGE.DAT").getSize(), (juce::int64) data.getSize());
+}
+
+} // namespace vantrell::test
