@@ -21,6 +21,17 @@ std::map<juce::String, juce::String> digestsOf (const juce::File& folder)
     return digests;
 }
 
+/** The status text of every "Transfer Progress" window, in order. */
+juce::StringArray statusesOf (const ScriptedInteraction& ui)
+{
+    juce::StringArray statuses;
+
+    for (auto& job : ui.jobs)
+        statuses.add (job.status);
+
+    return statuses;
+}
+
 FtpAccount accountOf (const StandinService& service, const juce::String& user, const juce::String& password,
                       const juce::String& remoteDir)
 {
@@ -95,9 +106,7 @@ TEST (FtpUploader, UploadsEveryFileByteForByteIntoNewFoldersAndSubfolders)
     EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/set 1/disc2")), expected);
     EXPECT_EQ (digestsOf (fileset.get()), original);
 
-    juce::StringArray statuses;
-    for (auto& job : ui.jobs)
-        statuses.add (job.status);
+    const auto statuses = statusesOf (ui);
 
     EXPECT_EQ (statuses, juce::StringArray ({ "Deleting remote folder contents", "Uploading file CDTEXT.BIN",
                                               "Uploading file DDPID", "Uploading file DDPMS",
@@ -198,9 +207,7 @@ TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
     EXPECT_EQ (ui.boxes[0].title, "Error!");
     EXPECT_TRUE (ui.boxes[0].text.isNotEmpty());
 
-    juce::StringArray statuses;
-    for (auto& job : ui.jobs)
-        statuses.add (job.status);
+    const auto statuses = statusesOf (ui);
 
     const auto resumed = statuses.indexOf ("Resuming upload of file IMAGE.DAT, attempt 2 of 3");
     ASSERT_GT (resumed, 1);
@@ -228,9 +235,7 @@ TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile
     EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
     EXPECT_TRUE (ui.boxes.empty());
 
-    juce::StringArray statuses;
-    for (auto& job : ui.jobs)
-        statuses.add (job.status);
+    const auto statuses = statusesOf (ui);
 
     const auto image = statuses.indexOf ("Uploading file IMAGE.DAT");
     ASSERT_GE (image, 0);
