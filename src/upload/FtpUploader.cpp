@@ -98,18 +98,20 @@ bool FtpUploader::setUpTransfer (cURLWrapper& wrapper)
 bool FtpUploader::deleteRemoteContents (int discNumber)
 {
     const auto folder = remoteFolderPath (account.remoteDir, discNumber);
-    cURLWrapper wrapper;
 
-    if (! setUpTransfer (wrapper))
-        return false;
-
-    // "*" lets libcurl carry on when a name is missing.
+    // "*" lets libcurl carry on when a name is missing. The list and the listing's sink outlive
+    // the wrapper that points at them.
     CommandList commands;
 
     for (auto& name : filesetNames())
         commands.list = curl_slist_append (commands.list, ("*DELE " + folder + name).toRawUTF8());
 
     juce::MemoryOutputStream listing (256);
+    cURLWrapper wrapper;
+
+    if (! setUpTransfer (wrapper))
+        return false;
+
     wrapper.downloadSink = &listing;
 
     if (! wrapper.setPostQuote (commands.list) || ! wrapper.setOption (CURLOPT_URL, addressOf (folder)))
@@ -144,7 +146,11 @@ bool FtpUploader::uploadFiles (const juce::File& workFolder, int discNumber)
                          && wrapper.setOption (CURLOPT_TIMEOUT, 28800L)
                          && wrapper.setOption (CURLOPT_LOW_SPEED_LIMIT, 0L)
                          && wrapper.setOption (CURLOPT_FTP_CREATE_MISSING_DIRS, (long) CURLFTP_CREATE_DIR)
-                         && wrapper.setOption (CURLOPT_HEADER, 0L);
+                         && wrapper.setOption (CURLOPT_HEADER, 0L)
+                         // libcurl 7.88 often sits out a whole second on a reused FTP connection
+                         // before it opens the next data connection; one login per transfer costs
+                         // less, and a resume after a broken connection starts on a clean one.
+                         && wrapper.setOption (CURLOPT_FORBID_REUSE, 1L);
 
     if (! configured)
     {

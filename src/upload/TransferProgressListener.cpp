@@ -38,6 +38,7 @@ TransferResult TransferProgressListener::runTransfer (cURLWrapper& wrapper, cons
 
         wrapper.waitForTransferToEnd();
         wrapper.removeListener (this);
+        progress.setProgress (progressValue.load());
 
         if (! transferCancelled)
             result = lastTransferFailed ? TransferResult::failed : TransferResult::succeeded;

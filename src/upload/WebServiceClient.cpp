@@ -10,44 +10,14 @@ juce::String webServiceBaseUrl (const juce::String& serverAddress)
     while (server.endsWithChar ('/'))
         server = server.dropLastCharacters (1);
 
+    // Also accept the service's own address, path included.
+    const auto path = juce::String (webServicePath).dropLastCharacters (1);
+
+    if (server.endsWithIgnoreCase (path))
+        server = server.dropLastCharacters (path.length());
+
     return server + webServicePath;
 }
-
-juce::String unescapeReply (const juce::String& reply)
-{
-    return reply.replace ("&amp;", "&").replace ("&quot;", "\"").replace ("&gt;", ">").replace ("&lt;", "<");
-}
-
-namespace
-{
-/** An element's value: the text of its first child node; empty when it has none. */
-juce::String valueOf (const juce::XmlElement& element)
-{
-    auto* first = element.getFirstChildElement();
-    return first != nullptr && first->isTextElement() ? first->getText() : juce::String();
-}
-
-void setIfGiven (juce::String& member, const juce::XmlElement& element)
-{
-    const auto value = valueOf (element);
-
-    if (value.isNotEmpty())
-        member = value;
-}
-
-/** Calls visit for every child of every "ProjectInfo" below a root named "string". */
-template <typename Visitor>
-void forEachProjectInfoChild (const juce::XmlElement& root, Visitor&& visit)
-{
-    if (! root.getTagName().equalsIgnoreCase ("string"))
-        return;
-
-    for (auto* info : root.getChildIterator())
-        if (info->getTagName() == "ProjectInfo")
-            for (auto* child : info->getChildIterator())
-                visit (*child);
-}
-} // namespace
 
 WebServiceClient::WebServiceClient (TransferProgressListener& transferListener, const juce::String& baseUrl)
     : listener (transferListener), ui (transferListener.getInteraction()), serviceBaseUrl (baseUrl)
@@ -59,8 +29,8 @@ std::unique_ptr<juce::XmlElement> WebServiceClient::request (const juce::String&
                                                              const juce::String& project, long timeoutSeconds,
                                                              const juce::String& status)
 {
-    cURLWrapper wrapper;
     juce::MemoryOutputStream reply (256);
+    cURLWrapper wrapper;
 
     // The identifiers are percent-encoded, so that "&", "#" or "/" in them cannot change the address.
     const auto url = serviceBaseUrl.replaceCharacter ('\\', '/') + operation
@@ -98,9 +68,7 @@ std::unique_ptr<juce::XmlElement> WebServiceClient::request (const juce::String&
             break;
     }
 
-    // Handles a UTF-16 byte-order mark of either order and skips a UTF-8 one.
-    const auto text = juce::String::createStringFromData (reply.getData(), (int) reply.getDataSize());
-    auto xml = juce::XmlDocument (unescapeReply (text)).getDocumentElement();
+    auto xml = parseServiceReply (reply.getData(), reply.getDataSize());
 
     if (xml == nullptr)
         showError (ui, "Error reading xml data from server.");
@@ -120,59 +88,20 @@ bool WebServiceClient::verifyUser (const juce::String& customerId, const juce::S
     if (xml == nullptr)
         return false;
 
-    FtpAccount received;
-    bool failed = false;
-    juce::String errorText;
+    const auto reply = VerifyUserReply::read (*xml);
+    serviceCustomerId = reply.customerId;
+    serviceProjectId = reply.projectId;
+    isMultiDisc = reply.isMultiDisc;
 
-    forEachProjectInfoChild (*xml, [&] (const juce::XmlElement& child) {
-        const auto name = child.getTagName();
+    const auto problem = reply.findProblem();
 
-        if (name == "CustomerID")
-            setIfGiven (serviceCustomerId, child);
-        else if (name == "ProjectID")
-            setIfGiven (serviceProjectId, child);
-        else if (name == "FTPServer")
-            setIfGiven (received.host, child);
-        else if (name == "FTPUser")
-            setIfGiven (received.user, child);
-        else if (name == "FTPPassword")
-            setIfGiven (received.password, child);
-        else if (name == "RemoteDir")
-            setIfGiven (received.remoteDir, child);
-        else if (name == "isMultiDisc")
-            isMultiDisc = valueOf (child).toLowerCase() == "true";
-        else if (name == "Error")
-        {
-            setIfGiven (errorText, child);
-            failed = true;
-        }
-    });
-
-    const auto fail = [this] (const juce::String& message) {
-        showError (ui, message);
-        ftp = {};
+    if (reply.failed || problem.isNotEmpty())
+    {
+        showError (ui, problem);
         return false;
-    };
+    }
 
-    if (failed)
-        return fail (errorText);
-
-    if (received.host.isEmpty())
-        return fail ("Error reading host data from server.");
-
-    if (received.user.isEmpty())
-        return fail ("Error reading username data from server.");
-
-    if (received.password.isEmpty())
-        return fail ("Error reading password data from server.");
-
-    received.setServer (received.host);
-    const auto unsafe = received.findUnsafeValue();
-
-    if (unsafe.isNotEmpty())
-        return fail (unsafe);
-
-    ftp = received;
+    ftp = reply.ftp;
     return true;
 }
 
@@ -186,36 +115,22 @@ bool WebServiceClient::createActivities()
     if (xml == nullptr)
         return false;
 
-    bool succeeded = false, failed = false;
-    juce::String success, errorText;
+    const auto reply = CreateActivitiesReply::read (*xml);
 
-    forEachProjectInfoChild (*xml, [&] (const juce::XmlElement& child) {
-        if (child.getTagName().equalsIgnoreCase ("Success"))
-        {
-            setIfGiven (success, child);
-            succeeded = true;
-        }
-        else if (child.getTagName().equalsIgnoreCase ("Error"))
-        {
-            setIfGiven (errorText, child);
-            failed = true;
-        }
-    });
-
-    if (failed)
+    if (reply.failed)
     {
-        showError (ui, errorText);
+        showError (ui, reply.errorText);
         return false;
     }
 
-    if (! succeeded)
+    if (! reply.succeeded)
     {
         showError (ui, "Unexpected response from remote server.");
         return false;
     }
 
-    successText = success;
-    showInfo (ui, "Success!", success);
+    successText = reply.successText;
+    showInfo (ui, "Success!", successText);
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "upload/FtpAccount.h"
+#include "upload/CreateActivitiesReply.h"
+#include "upload/ServiceReply.h"
+#include "upload/VerifyUserReply.h"
 #include "upload/TransferProgressListener.h"
 
 namespace vantrell
@@ -10,15 +13,11 @@ namespace vantrell
 inline constexpr const char* webServicePath = "/qvtutilities/QVTService.asmx/";
 
 /** The manufacturer's web server used when the settings name no other. */
-inline constexpr const char* defaultWebServiceServer = "https://services.zamun.example";
+inline constexpr const char* defaultWebServiceServer = "https://www.zamun-discs.example";
 
 /** The service's base address for a server address such as "https://host" or
     "http://127.0.0.1:8080": the server with the service's fixed path. */
 juce::String webServiceBaseUrl (const juce::String& serverAddress);
-
-/** Undoes the escaping of the XML text inside the service's "string" reply element: "&amp;",
-    "&quot;", "&gt;" and "&lt;", each replaced over the whole text in that order. */
-juce::String unescapeReply (const juce::String& reply);
 
 /**
     The client of the manufacturer's web service: VerifyUser hands out the FTP location and login

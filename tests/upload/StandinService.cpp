@@ -5,10 +5,21 @@
 namespace vantrell::test
 {
 
-TestFolder::TestFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrell-upload-test", ""))
+namespace
 {
+/** A new folder of its own: tests run in parallel processes, and a name merely not yet taken
+    could be chosen by two of them at once. */
+juce::File createUniqueFolder (const juce::String& prefix)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile (prefix + "-" + juce::Uuid().toString());
     folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+TestFolder::TestFolder() : folder (createUniqueFolder ("vantrell-upload-test"))
+{
 }
 
 juce::var standinProject (const juce::String& customerId, const juce::String& projectId)
@@ -19,6 +30,7 @@ juce::var standinProject (const juce::String& customerId, const juce::String& pr
     entry->setProperty ("serviceCustomerID", "svc-" + customerId);
     entry->setProperty ("serviceProjectID", "svc-" + projectId);
     entry->setProperty ("ftpUser", "uploader");
+    entry->setProperty ("ftpPassword", "secret");
     entry->setProperty ("remoteDir", "/incoming/" + projectId);
     return juce::var (entry);
 }
@@ -28,9 +40,8 @@ StandinService::StandinService() : StandinService (Options {})
 }
 
 StandinService::StandinService (const Options& options)
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantrell-standin", ""))
+    : folder (createUniqueFolder ("vantrell-standin"))
 {
-    folder.createDirectory();
     const auto ready = folder.getChildFile ("ready.json");
 
     juce::StringArray command { "/usr/bin/python3", VANTRELL_SOURCE_DIR "/tools/standin/standin_service.py",
@@ -48,6 +59,9 @@ StandinService::StandinService (const Options& options)
 
     if (options.breakUpload.isNotEmpty())
         command.addArray ({ "--break-upload", options.breakUpload });
+
+    if (options.readLimit > 0)
+        command.addArray ({ "--read-limit", juce::String (options.readLimit) });
 
     if (! process.start (command, 0))
     {

@@ -18,6 +18,7 @@ public:
     {
         juce::var projects;          ///< the project table; empty = the demo table
         juce::String breakUpload;    ///< "NAME:BYTES": the first upload of NAME loses its connection
+        int readLimit = 0;           ///< bytes a second a data connection receives; 0 = no limit
     };
 
     explicit StandinService (const Options& options);

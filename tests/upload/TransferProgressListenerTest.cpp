@@ -192,3 +192,82 @@ TEST (cURLWrapper, PercentEncodesEverythingButUnreservedCharacters)
 }
 
 } // namespace vantrell::test
+
+namespace vantrell::test
+{
+
+TEST (cURLWrapper, ReportsTheBytesSentAndTheSizeTheServerHolds)
+{
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder folder;
+    const auto file = folder.get().getChildFile ("IMAGE.DAT");
+    const auto data = randomBytes (123457);
+    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+
+    ScriptedInteraction ui;
+    TransferProgressListener listener (ui);
+    cURLWrapper wrapper;
+    const auto url = "ftp://127.0.0.1:" + juce::String (service.getFtpPort()) + "/size-check/IMAGE.DAT";
+    ASSERT_TRUE (wrapper.init() && wrapper.setOption (CURLOPT_USERNAME, juce::String ("uploader"))
+                 && wrapper.setOption (CURLOPT_PASSWORD, juce::String ("secret"))
+                 && wrapper.setOption (CURLOPT_FTP_CREATE_MISSING_DIRS, (long) CURLFTP_CREATE_DIR)
+                 && wrapper.setOption (CURLOPT_URL, url) && wrapper.setOption (CURLOPT_UPLOAD, 1L)
+                 && wrapper.setUploadSize ((juce::int64) data.getSize()));
+
+    juce::FileInputStream source (file);
+    wrapper.uploadSource = &source;
+    ASSERT_EQ (listener.runTransfer (wrapper, "Uploading file IMAGE.DAT"), TransferResult::succeeded);
+    wrapper.uploadSource = nullptr;
+
+    double uploaded = 0;
+    ASSERT_TRUE (wrapper.getUploadedBytes (uploaded));
+    EXPECT_EQ (uploaded, (double) data.getSize());
+
+    // libcurl answers an FTP request without body with the file's size, also as a header line.
+    ASSERT_TRUE (wrapper.setOption (CURLOPT_UPLOAD, 0L) && wrapper.setOption (CURLOPT_NOBODY, 1L));
+    ASSERT_EQ (listener.runTransfer (wrapper, "Checking upload of file IMAGE.DAT"), TransferResult::succeeded);
+    EXPECT_EQ (wrapper.getRemoteFileSize(), (juce::int64) data.getSize());
+    EXPECT_EQ (wrapper.remoteLength.load(), (juce::int64) data.getSize());
+    EXPECT_EQ (md5sumOf (service.homeOf ("uploader").getChildFile ("size-check/IMAGE.DAT")), md5sumOf (file));
+}
+
+} // namespace vantrell::test
+
+namespace vantrell::test
+{
+
+TEST (cURLWrapper, DeletingARunningTransferStopsItFirst)
+{
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {}, 100000 });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder folder;
+    const auto file = folder.get().getChildFile ("IMAGE.DAT");
+    const auto data = randomBytes (5000000);   // 50 s at the server's pace
+    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+
+    ScriptedInteraction ui;
+    TransferProgressListener listener (ui);
+    juce::FileInputStream source (file);
+
+    {
+        cURLWrapper wrapper;
+        ASSERT_TRUE (wrapper.init() && wrapper.setOption (CURLOPT_USERNAME, juce::String ("uploader"))
+                     && wrapper.setOption (CURLOPT_PASSWORD, juce::String ("secret"))
+                     && wrapper.setOption (CURLOPT_URL, "ftp://127.0.0.1:" + juce::String (service.getFtpPort())
+                                                            + "/IMAGE.DAT")
+                     && wrapper.setOption (CURLOPT_UPLOAD, 1L) && wrapper.setUploadSize ((juce::int64) data.getSize()));
+        wrapper.uploadSource = &source;
+        wrapper.addListener (&listener);
+        wrapper.perform();
+
+        while (source.getPosition() < 200000)
+            juce::Thread::sleep (10);
+    }
+
+    // The stop request made the next callback abort instead of waiting for the whole file.
+    EXPECT_LT (source.getPosition(), (juce::int64) data.getSize());
+    EXPECT_LT (service.homeOf ("uploader").getChildFile ("IMAGE.DAT").getSize(), (juce::int64) data.getSize());
+}
+
+} // namespace vantrell::test

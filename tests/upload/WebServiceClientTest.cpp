@@ -41,6 +41,7 @@ TEST (WebServiceClient, BuildsTheBaseAddressFromTheServer)
 {
     EXPECT_EQ (webServiceBaseUrl ("http://127.0.0.1:8080"), "http://127.0.0.1:8080/qvtutilities/QVTService.asmx/");
     EXPECT_EQ (webServiceBaseUrl (" https://host.example/ "), "https://host.example/qvtutilities/QVTService.asmx/");
+    EXPECT_EQ (webServiceBaseUrl ("https://h/qvtutilities/QVTService.asmx/"), "https://h/qvtutilities/QVTService.asmx/");
     EXPECT_TRUE (juce::String (defaultWebServiceServer).startsWith ("https://"));
 }
 
@@ -158,6 +159,43 @@ TEST (WebServiceClient, ReadsRepliesInEveryEncodingAndLetterCaseTheFormatAllows)
     ASSERT_TRUE (client.verifyUser ("raw", "yes"));
     EXPECT_FALSE (client.isMultiDiscProject());
     EXPECT_TRUE (ui.boxes.empty());
+}
+
+TEST (WebServiceClient, EachCreateActivitiesReplyGivesItsBox)
+{
+    const auto info = [] (const juce::String& inner) { return serviceReply ("<ProjectInfo>" + inner + "</ProjectInfo>"); };
+
+    const struct { juce::String reply; bool confirmed; const char* box; } cases[] = {
+        { info ("<success>Files tested.</success>"), true, "Success!|Files tested." },
+        { info ("<SUCCESS>Files tested.</SUCCESS><Error>IMAGE.DAT is damaged.</Error>"), false,
+          "Error!|IMAGE.DAT is damaged." },
+        { info ("<error>Quota exceeded.</error>"), false, "Error!|Quota exceeded." },
+        { info ("<Note>Thanks.</Note>"), false, "Error!|Unexpected response from remote server." },
+        { "<string><Success>outside ProjectInfo</Success></string>", false,
+          "Error!|Unexpected response from remote server." },
+        { "<html><body>Bad Gateway", false, "Error!|Error reading xml data from server." },
+    };
+
+    juce::Array<juce::var> projects;
+
+    for (int i = 0; i < juce::numElementsInArray (cases); ++i)
+        projects.add (withProperty (standinProject ("create", juce::String (i)), "rawCreateReply", cases[i].reply));
+
+    StandinService service ({ projects, {} });
+    ASSERT_TRUE (service.isRunning());
+
+    for (int i = 0; i < juce::numElementsInArray (cases); ++i)
+    {
+        ScriptedInteraction ui;
+        ui.answer ("OK");
+        TransferProgressListener listener (ui);
+        WebServiceClient client (listener, service.baseUrl());
+
+        ASSERT_TRUE (client.verifyUser ("create", juce::String (i)));
+        EXPECT_EQ (client.createActivities(), cases[i].confirmed) << i;
+        EXPECT_EQ (ui.transcript(), juce::StringArray ({ cases[i].box })) << i;
+        EXPECT_EQ (ui.boxes[0].icon, cases[i].confirmed ? MessageIcon::info : MessageIcon::warning);
+    }
 }
 
 TEST (WebServiceClient, SendsHostileIdentifiersPercentEncoded)

@@ -30,7 +30,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from xml.sax.saxutils import escape
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 SERVICE_PATH = "/qvtutilities/QVTService.asmx/"
@@ -70,6 +70,7 @@ class Project:
         self.error = entry.get("error")                   # VerifyUser answers this Error
         self.raw_reply = entry.get("rawReply")            # VerifyUser answers this text as it is,
         self.raw_encoding = entry.get("rawReplyEncoding", "utf-8")  # in this encoding
+        self.raw_create_reply = entry.get("rawCreateReply")  # CreateActivities answers this text
         self.home = os.path.join(root, "ftp", self.ftp_user)
 
     def remote_folder(self):
@@ -107,6 +108,8 @@ class Service:
         p = self.find(customer, project, service_ids=True)
         if p is None:
             return reply_document([("Error", "Unknown customer ID or project ID.")])
+        if p.raw_create_reply is not None:
+            return p.raw_create_reply
         folder = p.remote_folder()
         folders = [folder]
         if os.path.isdir(folder):
@@ -174,20 +177,21 @@ def make_http_handler(service, verbose):
     return Handler
 
 
-def make_ftp_handler(authorizer, break_name, break_bytes):
+def make_ftp_handler(authorizer, break_name, break_bytes, read_limit):
     state = {"armed": break_name is not None}
 
-    class BreakingDTPHandler(DTPHandler):
-        """Loses the data connection of the first upload of break_name once break_bytes are stored."""
+    class BreakingDTPHandler(ThrottledDTPHandler):
+        """Loses the data connection of the first upload of break_name once break_bytes are stored,
+        and receives at most read_limit bytes a second (0 = as fast as it can)."""
 
         def handle_read(self):
             if not (state["armed"] and self.receive and self.file_obj is not None
                     and os.path.basename(self.file_obj.name) == break_name):
-                return DTPHandler.handle_read(self)
+                return ThrottledDTPHandler.handle_read(self)
             try:
                 chunk = self.recv(self.ac_in_buffer_size)
             except Exception:
-                return DTPHandler.handle_error(self)
+                return ThrottledDTPHandler.handle_error(self)
             room = break_bytes - self.tot_bytes_received
             self.tot_bytes_received += len(chunk)
             self.file_obj.write(chunk[:max(room, 0)])
@@ -203,9 +207,12 @@ def make_ftp_handler(authorizer, break_name, break_bytes):
         # The base class calls its own handle_read through this alias.
         handle_read_event = handle_read
 
+    BreakingDTPHandler.read_limit = read_limit
+
     class Handler(FTPHandler):
         dtp_handler = BreakingDTPHandler
         banner = "Stand-in upload server ready."
+        auth_failed_timeout = 0.2                         # keeps tests of a refused login short
 
     Handler.authorizer = authorizer
     return Handler
@@ -218,6 +225,8 @@ def main():
     parser.add_argument("--http-port", type=int, default=0, help="0 = a free port")
     parser.add_argument("--ftp-port", type=int, default=0, help="0 = a free port")
     parser.add_argument("--break-upload", metavar="NAME:BYTES")
+    parser.add_argument("--read-limit", type=int, default=0, metavar="BYTES",
+                        help="receive at most this many bytes a second on a data connection")
     parser.add_argument("--ready-file", help="written as JSON with the ports once both servers listen")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
@@ -238,7 +247,7 @@ def main():
         break_bytes = int(count)
 
     logging.basicConfig(level=logging.INFO if args.verbose else logging.WARNING, stream=sys.stderr)
-    ftp = FTPServer(("127.0.0.1", args.ftp_port), make_ftp_handler(authorizer, break_name, break_bytes))
+    ftp = FTPServer(("127.0.0.1", args.ftp_port), make_ftp_handler(authorizer, break_name, break_bytes, args.read_limit))
     ftp_port = ftp.address[1]
     service.ftp_address = "127.0.0.1:%d" % ftp_port
 
