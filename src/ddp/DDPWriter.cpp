@@ -375,13 +375,22 @@ private:
                     return;
                 }
 
-                // A volume whose mastering address cannot be told is left as it is: relocating it
-                // by a meaningless distance would only damage it.
+                // Without the address the volume was mastered for, its sector numbers can't be
+                // moved; copying it unmoved would give a data session that points elsewhere.
                 const auto mastered = source.masteredStart();
                 const auto wanted = dataStart * cd::dataSectorBytes;
 
-                if (mastered >= 0 && mastered != wanted)
-                    ISOfile (dataImage).relocate (mastered - wanted);
+                if (mastered < 0)
+                {
+                    fail (row.fileName + " is not a valid ISO file.");
+                    return;
+                }
+
+                if (mastered != wanted && ! ISOfile (dataImage).relocate (mastered - wanted))
+                {
+                    fail ("Error writing data.");
+                    return;
+                }
             }
         }
     }

@@ -322,3 +322,161 @@ TEST (DDPReader, EveryMessageIsReachedByASmallDamagedFileset)
         }
     }
 }
+
+namespace
+{
+/** oneTrack plus a data session whose image holds just enough of a volume to be found. */
+FilesetBuilder withDataSession()
+{
+    auto b = FilesetBuilder::oneTrack();
+    b.map.push_back ({ Kind::dataImage, 17, 160, "IMAGE02.DAT" });
+    b.map[0].length = 7 * 64;
+    b.pq = { { "00", "00", CDDuration (0), false, {}, {} },   { "01", "01", CDDuration (0), false, {}, {} },
+             { "AA", "01", CDDuration (10), false, {}, {} },  { "00", "00", CDDuration (20), true, {}, {} },
+             { "02", "01", CDDuration (160), true, {}, {} },  { "AA", "01", CDDuration (177), true, {}, {} },
+             { "AA", "01", CDDuration (177), true, {}, {} } };
+    b.files["IMAGE02.DAT"] = 17 * 2048;
+    return b;
+}
+
+void writeWithVolumeDescriptor (const FilesetBuilder& b, const juce::File& folder)
+{
+    b.writeTo (folder);
+    juce::FileOutputStream out (folder / "IMAGE02.DAT");
+    out.setPosition (16 * 2048);
+    out.write ("\001CD001", 6);
+}
+} // namespace
+
+TEST (DDPReader, DataSessionMessages)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (FilesetBuilder&)> damage;
+        bool volumeDescriptor;
+        juce::StringArray expected;
+    };
+
+    // Starts as laid out: row 0's 150 frames come before the image's first track.
+    const std::vector<Case> cases {
+        { "intact", [] (FilesetBuilder&) {}, true, {} },
+        { "no lead-in after the audio lead-out", [] (FilesetBuilder& b) { b.pq.erase (b.pq.begin() + 3); }, true,
+          { "Error!|No leadin (00) packet found in data session Enhanced CD." } },
+        { "no data lead-out", [] (FilesetBuilder& b) { b.pq.resize (5); }, true,
+          { "Error!|No leadout (AA) packet found in data session Enhanced CD." } },
+        { "data track not numbered one above the audio", [] (FilesetBuilder& b) { b.pq[4].track = "03"; }, true,
+          { "Error!|Invalid number of data tracks found in data session." } },
+        { "data image without a volume", [] (FilesetBuilder&) {}, false, { "Error!|IMAGE02.DAT is not a valid ISO file." } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder tmp;
+        auto builder = withDataSession();
+        c.damage (builder);
+        builder.map[0].length = (juce::int64) builder.pq.size() * 64;
+
+        if (c.volumeDescriptor)
+            writeWithVolumeDescriptor (builder, tmp.get());
+        else
+            builder.writeTo (tmp.get());
+
+        auto read = readFolder (tmp.get(), nullptr, c.expected.size());
+        EXPECT_EQ (read->ok, c.expected.isEmpty());
+        EXPECT_EQ (read->transcript, c.expected);
+
+        if (read->ok)
+        {
+            read->project.layoutProject();
+            EXPECT_EQ (describeRows (read->project).back(), "2/1 start 310 len 17 off 0 carry 0 at IMAGE02.DAT:0 isrc  title  performer ");
+            EXPECT_EQ (read->project.audioLeadOutMarker->length.getTotalFrames(), 10);
+            EXPECT_EQ (read->project.dataLeadInMarker->length.getTotalFrames(), 140);
+        }
+    }
+
+    // The new-session flag is checked on its own: a data stream in the audio session.
+    TemporaryFolder tmp;
+    writeWithVolumeDescriptor (withDataSession(), tmp.get());
+    auto map = fileBytes (tmp / "DDPMS");
+    map[2 * 128 + 91] = ' ';
+    (tmp / "DDPMS").replaceWithData (map.data(), map.size());
+    const auto read = readFolder (tmp.get(), nullptr, 1);
+    EXPECT_FALSE (read->ok);
+    EXPECT_EQ (read->transcript, juce::StringArray ("Error!|Data image found on same session as audio image."));
+}
+
+TEST (DDPReader, ToleratesWhatOtherToolsWrite)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (FilesetBuilder&)> build;
+        std::function<void (const juce::File&)> afterWriting;
+        std::vector<std::string> audioRows;   ///< rows after row 0
+    };
+
+    auto twoImagesWithoutStarts = [] (FilesetBuilder& b) {
+        b.map = { { Kind::pqDescriptor, 5 * 64, 0, {} }, { Kind::audioImage, 10, 0, "A.DAT" }, { Kind::audioImage, 6, 0, "B.DAT" } };
+        b.files = { { "A.DAT", 10 * 2352 }, { "B.DAT", 6 * 2352 } };
+        b.pq = { { "00", "00", CDDuration (0), false, {}, {} }, { "01", "01", CDDuration (0), false, {}, {} },
+                 { "02", "01", CDDuration (10), false, {}, {} }, { "AA", "01", CDDuration (16), false, {}, {} },
+                 { "AA", "01", CDDuration (16), false, {}, {} } };
+    };
+
+    const std::vector<Case> cases {
+        { "names in lower case", [] (FilesetBuilder&) {},
+          [] (const juce::File& d) { (d / "DDPID").moveFileTo (d / "ddpid"); (d / "DDPMS").moveFileTo (d / "ddpms"); },
+          { "1/1 start 150 len 10 off 0 carry 0 at IMAGE.DAT:0 isrc  title  performer " } },
+        { "a stream of another type is skipped", [] (FilesetBuilder&) {},
+          [] (const juce::File& d) {
+              auto map = fileBytes (d / "DDPMS");
+              auto extra = map.substr (0, 128);
+              extra.replace (4, 2, "X1");
+              extra.replace (30, 8, "NONSENSE");
+              map += extra;
+              (d / "DDPMS").replaceWithData (map.data(), map.size()); },
+          { "1/1 start 150 len 10 off 0 carry 0 at IMAGE.DAT:0 isrc  title  performer " } },
+        { "images without a stream start follow each other", twoImagesWithoutStarts,
+          [] (const juce::File& d) {
+              auto map = fileBytes (d / "DDPMS");
+              map.replace (128 + 22, 8, "        ");
+              map.replace (256 + 22, 8, "        ");
+              (d / "DDPMS").replaceWithData (map.data(), map.size()); },
+          { "1/1 start 150 len 10 off 0 carry 0 at A.DAT:0 isrc  title  performer ",
+            "2/1 start 160 len 6 off 0 carry 0 at B.DAT:0 isrc  title  performer " } },
+        { "an entry before its image's start has no file", [] (FilesetBuilder& b) { b.map[1].start = 5; }, {},
+          { "1/1 start 150 len 10 off 0 carry 0 at :0 isrc  title  performer " } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder tmp;
+        auto builder = FilesetBuilder::oneTrack();
+        c.build (builder);
+
+        // The map writer only writes a start for data images; an audio start is patched in.
+        const auto imageStart = builder.map[1].start;
+        builder.writeTo (tmp.get());
+
+        if (imageStart != 0)
+        {
+            auto map = fileBytes (tmp / "DDPMS");
+            map.replace (128 + 22, 8, juce::String (imageStart).paddedLeft ('0', 8).toStdString());
+            (tmp / "DDPMS").replaceWithData (map.data(), map.size());
+        }
+
+        if (c.afterWriting)
+            c.afterWriting (tmp.get());
+
+        auto read = readFolder (tmp.get(), nullptr, 0);
+        ASSERT_TRUE (read->ok);
+        EXPECT_TRUE (read->transcript.isEmpty()) << read->transcript.joinIntoString ("\n");
+        read->project.layoutProject();
+        auto rows = describeRows (read->project);
+        rows.erase (rows.begin());
+        EXPECT_EQ (rows, c.audioRows);
+    }
+}
