@@ -3,6 +3,7 @@
 #include "ddp/CDTextFile.h"
 #include "ddp/ChecksumList.h"
 #include "ddp/DDPRecords.h"
+#include "ddp/GrowingFileHasher.h"
 #include "ddp/ISOfile.h"
 #include "import/Dither.h"
 #include "import/RawAudioFormat.h"
@@ -14,7 +15,7 @@ namespace
 {
 constexpr int outputBufferBytes = 32768;
 constexpr int floatChunkFrames = 1048576;   // at most this many sample frames converted at once
-constexpr int copyChunkFrames = 262144;     // 16-bit stereo copies need no conversion buffer of their own
+constexpr int copyChunkFrames = 16384;      // small enough for the buffers to stay in the cache
 constexpr int silenceChunkFrames = 65536;
 
 } // namespace
@@ -43,7 +44,13 @@ public:
 
         const auto imageName = juce::String (hasData ? ddp::names::audioImage : ddp::names::singleImage);
         const auto image = folder.getChildFile (imageName);
+
+        // The image is hashed as it is written, on a thread of its own: the checksum list needs
+        // the MD5 of the stored bytes, and reading them back afterwards would double the time.
+        GrowingFileHasher imageHash (image);
+        imageHasher = &imageHash;
         writeAudioImage (image);
+        imageHasher = nullptr;
         const auto audioSectors = image.getSize() / cd::bytesPerFrame;
 
         const auto dataImage = folder.getChildFile (ddp::names::dataImage);
@@ -98,10 +105,13 @@ public:
 
             progress.setProgress (-1.0);
             progress.setStatus ("Calculating MD5 checksums...\r\n\r\n(this can take a while)");
-            writeChecksumList ({ { ddp::names::identifier, idMD5 },
-                                 { ddp::names::map, mapMD5 },
-                                 { ddp::names::pqDescriptor, pqMD5 } },
-                               { image, dataImage, cdTextFile });
+            const auto imageMD5 = imageHash.finish();
+            writeChecksumList ({ { folder.getChildFile (ddp::names::identifier), idMD5 },
+                                 { folder.getChildFile (ddp::names::map), mapMD5 },
+                                 { folder.getChildFile (ddp::names::pqDescriptor), pqMD5 },
+                                 { image, imageMD5 },
+                                 { dataImage, {} },
+                                 { cdTextFile, {} } });
 
             owner.jobSucceeded = true;
         }
@@ -339,6 +349,9 @@ private:
 
     void reportFrames (int sampleFrames)
     {
+        if (imageHasher != nullptr)
+            imageHasher->dataWritten();
+
         trackFramesDone += sampleFrames;
 
         if (trackFramesTotal <= 0)
@@ -468,21 +481,18 @@ private:
         return md5;
     }
 
-    void writeChecksumList (const std::vector<std::pair<juce::String, juce::String>>& controlFiles,
-                            const std::vector<juce::File>& storedFiles)
+    /** One line per file that exists, in the given order; an empty MD5 means: hash the file
+        as stored now. */
+    void writeChecksumList (const std::vector<std::pair<juce::File, juce::String>>& files)
     {
         juce::FileOutputStream out (folder.getChildFile (ddp::names::checksums), outputBufferBytes);
 
         if (! out.openedOk())
             return;
 
-        for (auto& [name, md5] : controlFiles)
-            if (folder.getChildFile (name).existsAsFile())
-                out << checksumList::line (md5, name);
-
-        for (auto& file : storedFiles)
+        for (auto& [file, md5] : files)
             if (file.existsAsFile())
-                out << checksumList::line (checksumList::md5OfFile (file), file.getFileName());
+                out << checksumList::line (md5.isNotEmpty() ? md5 : checksumList::md5OfFile (file), file.getFileName());
     }
 
     //==============================================================================
@@ -493,6 +503,7 @@ private:
     const bool hasData;
 
     bool failed = false;
+    GrowingFileHasher* imageHasher = nullptr;
     int lastTrack = 0;
     double trackProgressBase = 0, trackProgressScale = 0, lastReported = -1.0;
     juce::int64 trackFramesDone = 0, trackFramesTotal = 0;
