@@ -155,6 +155,7 @@ private:
     template <typename Visit>
     bool forEachPack (uint8_t type, Visit&& visit)
     {
+        passType = type;
         crcWarned = false;
 
         for (auto pos = block.start; pos + cdTextPackBytes <= block.end; pos += cdTextPackBytes)
@@ -185,11 +186,12 @@ private:
         if (crcWarned)
             return false;
 
+        // The message names the pass, not the pack's own type byte: the third size-information
+        // pack is read wherever it lies, whatever that byte says.
         crcWarned = true;
-        const auto type = pack[0];
-        showWarning (ui, type == sizeInformationType
+        showWarning (ui, passType == sizeInformationType
                              ? juce::String ("CRC error in CD Text file.")
-                             : "CRC error in CD Text file, please verify the " + juce::String (typeWords[type - 0x80]) + " data.");
+                             : "CRC error in CD Text file, please verify the " + juce::String (typeWords[passType - 0x80]) + " data.");
         return false;
     }
 
@@ -360,6 +362,7 @@ private:
 
     ByteRange block;
     bool asciiOnly = false;
+    uint8_t passType = 0x80;
     bool crcWarned = false;
 };
 } // namespace

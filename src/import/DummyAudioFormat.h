@@ -9,6 +9,9 @@ namespace vantrell
     A source of silence in the CD format (44.1 kHz, 16 bits, stereo): the playback timeline
     plays pauses and the silence before a row's audio through its readers. It is registered in
     no format manager; a user makes one on the spot and sets the reader's lengthInSamples.
+
+    Stateless; its readers belong to whichever thread reads them (the read-ahead thread while
+    playing).
 */
 class DummyAudioFormat final : public juce::AudioFormat
 {

@@ -1,7 +1,7 @@
 #include "project/ProjectValidation.h"
 
 #include "core/TextPattern.h"
-#include "project/CDTextPackCount.h"
+#include "ddp/CDTextPacks.h"
 
 namespace vantrell
 {
@@ -25,11 +25,6 @@ const boost::wregex& isrcPattern()
 {
     static const boost::wregex pattern (L"^[A-Z][A-Z][A-Z0-9][A-Z0-9][A-Z0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$");
     return pattern;
-}
-
-bool isPrintableLatin1 (juce::juce_wchar c)
-{
-    return (c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff);
 }
 
 /** The six CD-Text strings of a row, in pack-type order. */
@@ -60,16 +55,6 @@ bool allIso88591 (const juce::StringArray& texts)
             return false;
 
     return true;
-}
-
-int ean13CheckDigit (const juce::String& digits)
-{
-    auto sum = 0;
-
-    for (int i = 0; i < 12; ++i)
-        sum += (digits[i] - '0') * (i % 2 == 0 ? 1 : 3);
-
-    return sum % 10 == 0 ? 0 : 10 - sum % 10;
 }
 
 /** One run of the check: the questions already answered "Yes" and the user to ask. */
@@ -159,7 +144,7 @@ private:
             return ignore (mcnRule, "MCN should be a 13 digit number!\n\nIgnore?");
 
         const auto found = mcn[12] - '0';
-        const auto correct = ean13CheckDigit (mcn);
+        const auto correct = eanCheckDigit (mcn.substring (0, 12));
 
         if (found == correct)
             return true;
@@ -250,12 +235,12 @@ private:
         if (! allIso88591 (discTexts (project)))
             return fail ("Disc has non ISO 8859-1 character(s) in CD text.");
 
-        const auto packs = countCDTextPacks (project, options.genreText).total();
+        const auto packs = buildCDTextBlock (project).numPacks();
 
-        if (packs > maxCDTextPacksPerBlock)
+        if (packs > maxCDTextPacks)
             return fail ("The CD-Text is too long: it needs " + juce::String (packs)
                          + " packs, but one CD-Text block holds at most "
-                         + juce::String (maxCDTextPacksPerBlock) + ". Please shorten the titles, performers or other "
+                         + juce::String (maxCDTextPacks) + ". Please shorten the titles, performers or other "
                          "CD-Text.");
 
         return true;
@@ -279,15 +264,6 @@ private:
     bool ignored[numKinds] {};
 };
 } // namespace
-
-bool isIso88591Text (const juce::String& text)
-{
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        if (! isPrintableLatin1 (p.getAndAdvance()))
-            return false;
-
-    return true;
-}
 
 bool validateProject (CDItem& project, UserInteraction& ui, const ValidationOptions& options)
 {

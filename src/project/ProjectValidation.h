@@ -2,23 +2,16 @@
 
 #include "core/UserInteraction.h"
 #include "project/CDItem.h"
+#include "project/TextRules.h"
 
 #include <functional>
 
 namespace vantrell
 {
 
-/** True when every character is printable ISO 8859-1 (0x20-0x7E or 0xA0-0xFF), the only
-    characters the one CD-Text block that is written can carry. The empty text passes. */
-bool isIso88591Text (const juce::String& text);
-
 /** What validateProject needs from its caller besides the project. */
 struct ValidationOptions
 {
-    /** The genre's name as the CD-Text writer stores it for the project's genre code; it counts
-        towards the size of the CD-Text block. */
-    juce::String genreText;
-
     /** Called when the MCN's check digit is wrong, before the question, so that the workspace
         can select the digit in its MCN field. May be empty. */
     std::function<void()> showMcnCheckDigit;

@@ -661,3 +661,23 @@ TEST (CDTextFile, RunsOfTabsCannotMakeTheTextExplode)
     EXPECT_LE (project.discTitle.length(), 1 << 20);
     EXPECT_TRUE (project.discTitle.startsWith ("ABAABABAAABAAB"));
 }
+
+TEST (CDTextFile, ThirdSizePackIsReadWhateverItsTypeByteSays)
+{
+    // A damaged block: the size information's second and third packs are some other type,
+    // and the third's CRC is wrong. The language stays and the size-information warning names
+    // the size information.
+    PackFile file;
+    file.pack (0x80, 0, "T").pack (0x8f, 0, "").pack (0x00, 1, "").pack (0x00, 2, str ({ 0, 0, 0, 0, 0x11 }), 0, false);
+
+    TestFolder temp;
+    CDItem project;
+    fillEmptyRows (project, 1);
+    project.languageCode = 9;
+    ScriptedInteraction ui;
+    ui.answer ("OK");
+    EXPECT_TRUE (readCDTextFile (project, file.save (temp), ui));
+    EXPECT_EQ (ui.transcript(), juce::StringArray ("Warning!|CRC error in CD Text file."));
+    EXPECT_EQ (project.languageCode, 9);
+    EXPECT_EQ (project.discTitle, "T");
+}

@@ -1,6 +1,7 @@
 #include "ddp/ISOfile.h"
 #include "support/ExternalTool.h"
 
+#include <juce_cryptography/juce_cryptography.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -83,6 +84,28 @@ void blankDescriptorDates (juce::MemoryBlock& image)
     if (differences == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << differences << " bytes differ\n" << first;
+}
+
+/** The MD5 of every file below a folder, sorted: the contents whatever the names. */
+juce::StringArray contentDigests (const juce::File& folder)
+{
+    juce::StringArray digests;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+        digests.add (juce::MD5 (entry.getFile()).toHexString());
+    digests.sort (false);
+    return digests;
+}
+
+/** xorriso, told that the image was prepared for a session at `start`, extracts the tree that
+    the Joliet names (or, with ecma119, the plain ISO 9660 names) lead to. */
+bool extractWithXorriso (const juce::File& image, int start, const juce::File& target, bool plainNames)
+{
+    juce::StringArray args { "xorriso", "-report_about", "SORRY" };
+    if (plainNames)
+        args.addArray ({ "-read_fs", "ecma119" });
+    args.addArray ({ "-displacement", "-" + juce::String (start), "-indev", image.getFullPathName(),
+                     "-osirrox", "on", "-extract", "/", target.getFullPathName() });
+    return runTool (args);
 }
 
 juce::File copyOf (const juce::File& file, const juce::String& name)
@@ -223,4 +246,33 @@ TEST (ISOfile, BootRecordIsPassedOver)
     // The mastering tool also moves the boot catalog's pointers, which are not sector
     // numbers of the file system; everything else matches.
     EXPECT_TRUE (sameVolume (relocated, moved, { bootRecord, catalog }));
+}
+
+TEST (ISOfile, XorrisoReadsTheRelocatedVolumeAtItsNewStart)
+{
+    TestFolder temp;
+    const auto tree = makeTree (temp);
+    const auto plain = master (temp, "plain.iso", 0);
+    const auto expected = contentDigests (tree);
+    ASSERT_EQ (expected.size(), 82);
+
+    // Not relocated, the volume cannot be read as one that starts at sector 23456.
+    EXPECT_FALSE (extractWithXorriso (plain, 23456, temp.file ("unmoved"), false)
+                  && contentDigests (temp.file ("unmoved")) == expected);
+
+    const auto relocated = copyOf (plain, "relocated.iso");
+    ASSERT_TRUE (ISOfile (relocated).relocate (-23456 * sector));
+    EXPECT_EQ (ISOfile (relocated).masteredStart(), 23456 * sector);
+
+    for (auto plainNames : { false, true })
+    {
+        SCOPED_TRACE (plainNames ? "ISO 9660 names" : "Joliet names");
+        const auto target = temp.file (plainNames ? "iso9660" : "joliet");
+        ASSERT_TRUE (extractWithXorriso (relocated, 23456, target, plainNames));
+        EXPECT_EQ (contentDigests (target), expected);
+        if (! plainNames)
+        {
+            EXPECT_EQ (target.getChildFile ("a/b/c/deep.txt").loadFileAsString(), "deep");
+        }
+    }
 }

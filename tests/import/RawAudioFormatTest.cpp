@@ -225,7 +225,8 @@ TEST (RawAudioFormat, FormatFacts)
     EXPECT_FALSE (raw.isCompressed() || dummy.isCompressed());
     EXPECT_EQ (raw.getPossibleSampleRates(), juce::Array<int> { 44100 });
     EXPECT_EQ (raw.getPossibleBitDepths(), juce::Array<int> { 16 });
-    EXPECT_EQ (dummy.createWriterFor (new juce::MemoryOutputStream(), 44100.0, 2, 16, {}, 0), nullptr);
+    juce::MemoryOutputStream notTaken;
+    EXPECT_EQ (dummy.createWriterFor (&notTaken, 44100.0, 2, 16, {}, 0), nullptr);
 }
 
 TEST (RawAudioFormat, ProjectFormatsReadRandomBytesAsRawPcm)

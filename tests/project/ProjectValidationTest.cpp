@@ -1,5 +1,5 @@
 #include "project/ProjectValidation.h"
-#include "project/CDTextPackCount.h"
+#include "ddp/CDTextPacks.h"
 #include "support/AudioFixtures.h"
 #include "support/ProjectHarness.h"
 
@@ -111,6 +111,17 @@ const std::vector<ValidationCase>& validationCases()
           {}, {}, true },
         { "CD-Text beyond one block",
           [] (auto& h) { tracks (h, 20); for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 150); },
+          {}, { "Error!|The CD-Text is too long: it needs 257 packs, but one CD-Text block holds at most 256. "
+                "Please shorten the titles, performers or other CD-Text." }, false },
+        // 255 packs without a genre. The genre packs hold the code, the genre's name and a
+        // 0x00: "Jazz" takes one pack, "Rhythm & Blues" two.
+        { "short genre name fits",
+          [] (auto& h) { tracks (h, 20); h.project.discTitle = "Disc title"; h.project.genreCode = 14;
+                         for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 148); },
+          {}, {}, true },
+        { "long genre name does not fit",
+          [] (auto& h) { tracks (h, 20); h.project.discTitle = "Disc title"; h.project.genreCode = 24;
+                         for (auto& r : h.project.rows) r->title = juce::String::repeatedString ("t", 148); },
           {}, { "Error!|The CD-Text is too long: it needs 257 packs, but one CD-Text block holds at most 256. "
                 "Please shorten the titles, performers or other CD-Text." }, false },
     };
@@ -230,16 +241,16 @@ TEST (ProjectValidation, Iso88591Text)
         EXPECT_FALSE (isIso88591Text ("a" + juce::String::charToString ((juce::juce_wchar) bad))) << bad;
 }
 
-TEST (CDTextPackCount, CountsPacksPerType)
+TEST (CDTextBlock, CountsPacksPerType)
 {
     ProjectHarness h;
-    EXPECT_EQ (countCDTextPacks (h.project, {}).total(), 0) << "no rows, no CD-Text";
+    EXPECT_EQ (buildCDTextBlock (h.project).numPacks(), 0) << "no rows, no CD-Text";
 
     tracks (h, 2);
     // Title and performer always: 3 bytes of 0x00 each, one pack; the size information.
-    auto counts = countCDTextPacks (h.project, {});
-    EXPECT_EQ (counts.perType, (std::array<int, 8> { 1, 1, 0, 0, 0, 0, 0, 0 }));
-    EXPECT_EQ (counts.total(), 5);
+    auto counts = buildCDTextBlock (h.project);
+    EXPECT_EQ (counts.packsPerType, (std::array<int, 8> { 1, 1, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ (counts.numPacks(), 5);
 
     // "Disc" 5 + "12345678901" 12 + "" 1 = 18 bytes: two title packs. Songwriter only when set.
     h.project.discTitle = "Disc";
@@ -247,11 +258,11 @@ TEST (CDTextPackCount, CountsPacksPerType)
     h.project.rows[1]->songwriter = "S";
     h.project.discIdentification = "12345678901";   // 12 bytes: one pack
     h.project.genreCode = 5;                         // 2 + "Classical" 9 + 1 = 12 bytes: one pack
-    counts = countCDTextPacks (h.project, "Classical");
-    EXPECT_EQ (counts.perType, (std::array<int, 8> { 2, 1, 1, 0, 0, 0, 1, 1 }));
-    EXPECT_EQ (counts.total(), 9);
+    counts = buildCDTextBlock (h.project);
+    EXPECT_EQ (counts.packsPerType, (std::array<int, 8> { 2, 1, 1, 0, 0, 0, 1, 1 }));
+    EXPECT_EQ (counts.numPacks(), 9);
 
     // Only index-1 rows carry track strings.
     h.add (3, 0, 150).title = juce::String::repeatedString ("x", 100);
-    EXPECT_EQ (countCDTextPacks (h.project, "Classical").perType[0], 2);
+    EXPECT_EQ (buildCDTextBlock (h.project).packsPerType[0], 2);
 }

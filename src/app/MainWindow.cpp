@@ -1,0 +1,62 @@
+#include "app/MainWindow.h"
+
+#include "app/StoredSettings.h"
+#include "core/AppInfo.h"
+
+namespace vantrell
+{
+
+namespace
+{
+constexpr const char* windowStateKey = "lastMainWindowPos";
+}
+
+MainWindow::MainWindow (UserInteraction& ui)
+    : DocumentWindow (appName, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
+{
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+
+    setResizable (true, false);
+    setResizeLimits (800, 600, 32768, 32768);
+    setUsingNativeTitleBar (true);
+    centreWithSize (921, 610);
+
+    auto workspace = std::make_unique<MainComponent> (ui);
+
+    if (auto* application = juce::JUCEApplication::getInstance())
+        commandManager->registerAllCommandsForTarget (application);
+
+    addKeyListener (commandManager->getKeyMappings());
+    setContentOwned (workspace.release(), false);
+
+    getWorkspace().updateWindowTitle();
+
+    // An empty or unusable state (the first run) leaves the centred default.
+    restoreWindowStateFromString (StoredSettings::getInstance()->getProperties().getValue (windowStateKey));
+
+    setVisible (true);
+}
+
+MainWindow::~MainWindow()
+{
+    setMenuBar (nullptr);
+    removeKeyListener (commandManager->getKeyMappings());
+    StoredSettings::getInstance()->getProperties().setValue (windowStateKey, getWindowStateAsString());
+    clearContentComponent();
+    commandManager = nullptr;
+}
+
+void MainWindow::closeButtonPressed()
+{
+    if (auto* application = juce::JUCEApplication::getInstance())
+        application->systemRequestedQuit();
+}
+
+MainComponent& MainWindow::getWorkspace() const
+{
+    auto* workspace = dynamic_cast<MainComponent*> (getContentComponent());
+    jassert (workspace != nullptr);
+    return *workspace;
+}
+
+} // namespace vantrell

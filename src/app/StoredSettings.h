@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace vantrell
+{
+
+/**
+    The per-user settings file: window states, the default pause and index offset, the grid's
+    column layout and the audio device. Stored as XML in the XDG configuration folder
+    ($XDG_CONFIG_HOME, or ~/.config) as Zamun_Vantrell_App/Zamun_Vantrell_App.settings; changes
+    reach the disk 3000 ms later, or when the object is deleted at shut-down.
+
+    One process-wide instance, made on first request under the singleton's lock. Keys are read
+    and written on the message thread (the delayed save runs on a message-thread timer).
+*/
+class StoredSettings final
+{
+public:
+    StoredSettings();
+    ~StoredSettings();
+
+    JUCE_DECLARE_SINGLETON (StoredSettings, false)
+
+    /** The file through which every part reads and writes its keys. */
+    juce::PropertiesFile& getProperties() noexcept { return *properties; }
+
+    /** Where the settings live for the current environment. */
+    static juce::File getSettingsFile();
+
+    /** The keys written with their defaults on the first run, in the order they are written. */
+    static const juce::StringPairArray& defaults();
+
+private:
+    void open();
+
+    std::unique_ptr<juce::PropertiesFile> properties;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StoredSettings)
+};
+
+} // namespace vantrell

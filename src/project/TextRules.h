@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vantrell
+{
+
+/** The CD-Text character test: every character is printable ISO 8859-1 (0x20-0x7E or 0xA0-0xFF). */
+bool isIso88591Text (const juce::String& text);
+
+/** A disc or track CD-Text string: at most 160 characters, all printable ISO 8859-1. */
+bool isCDTextString (const juce::String& text);
+
+/** The MCN as it is stored: the text without its dashes. */
+juce::String mcnDigits (const juce::String& text);
+
+/** A dash-free MCN field text that may be committed: empty, or 13 digits (or a multiple of 13). */
+bool isMcnText (const juce::String& digits);
+
+/** The EAN-13 check digit of twelve digits: positions 2, 4, ... 12 weigh 3, the others 1. */
+int eanCheckDigit (const juce::String& twelveDigits);
+
+} // namespace vantrell

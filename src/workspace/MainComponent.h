@@ -1,0 +1,154 @@
+#pragma once
+
+#include "core/UserInteraction.h"
+#include "ddp/ControlFileCipher.h"
+#include "project/CDItem.h"
+#include "project/ProjectView.h"
+#include "workspace/CustomGridModel.h"
+#include "workspace/GridWorkspace.h"
+#include "workspace/WorkspaceLayout.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantrell
+{
+
+/**
+    The workspace: the one content component of the main window. It owns the disc project with
+    its undo history, the header fields (album title, performer, MCN/UPC), the total length,
+    the step buttons and the workflow state, and brings the views up to date after every change.
+
+    Its member functions are split by concern over several files: MainComponent.cpp (building,
+    tearing down, the project view), MainComponentLayout.cpp (layout and painting) and
+    MainComponentHeaderFields.cpp (validating and committing the header fields).
+
+    Everything here runs on the message thread.
+*/
+class MainComponent final : public juce::Component,
+                            public ProjectView,
+                            public GridWorkspace,
+                            public juce::DragAndDropContainer,
+                            private juce::TextEditor::Listener
+{
+public:
+    /** Builds the workspace and asks for the master type through ui, which also carries every
+        later message box of the workspace. */
+    explicit MainComponent (UserInteraction& ui);
+    ~MainComponent() override;
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    //==============================================================================
+    /** Runs the layout pass (which shows the new total length) and refreshes the grid. */
+    void refreshProject() override;
+
+    /** Rebuilds the playback timeline from the rows. */
+    void loadTimeline() override;
+
+    /** Shows the project's disc title, performer and MCN (or empty texts when clearFirst is
+        true) without change messages, carets at the start, tooltips set to the texts. */
+    void refreshHeaderFields (bool clearFirst) override;
+
+    /** Shows the disc's total length in its "mm:ss:ff" form. */
+    void showTotalLength (CDDuration total) override;
+
+    /** Sets the top-level window's title to the application's name. */
+    void updateWindowTitle();
+
+    /** Asked before the application quits: a non-empty project whose upload has not been
+        completed needs the customer's confirmation ("Exit"). */
+    bool canQuit();
+
+    //==============================================================================
+    CDItem& getProject() noexcept { return project; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    UserInteraction& getInteraction() noexcept { return interaction; }
+
+    /** The cipher of this run's DDP control files (DDPID, DDPMS, PQDESCR). */
+    const ControlFileCipher& getStartupCipher() const noexcept { return startupCipher; }
+
+    /** Where each part of the workspace goes at the current size. */
+    WorkspaceLayout computeLayout() const;
+
+    //==============================================================================
+    // The track grid (MainComponentGrid.cpp)
+
+    /** Asks for audio files and adds them after the selected track as one undo step; true when
+        rows were added. */
+    bool loadFiles();
+
+    CustomGridModel& getGrid() noexcept { return *grid; }
+
+    /** Holds the project against the disc's rules before it is written for upload; a wrong MCN
+        check digit is selected in the MCN field while the customer is asked about it. */
+    bool validateProject();
+
+    ProjectSession& getSession() override { return session; }
+    int getMasterType() const override { return masterType; }
+    bool isEditingLocked() const override { return editingLocked; }
+    bool isPlaying() const override;
+    bool isPositionOutsideSelectedRow (int row) const override;
+    void seekTo (double seconds) override;
+    int readIntSetting (const juce::String& key, int defaultValue) const override;
+    void filesAdded() override;
+    juce::DragAndDropContainer& getDragContainer() override { return *this; }
+    void takeKeyboardFocus() override { grabKeyboardFocus(); }
+
+private:
+    //==============================================================================
+    // Building (MainComponent.cpp)
+    void createHeaderFields();
+    void createFooter();
+    void createStepButtons();
+    void askForMasterType();
+
+    //==============================================================================
+    // Header fields (MainComponentHeaderFields.cpp)
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override {}
+    void textEditorFocusLost (juce::TextEditor&) override;
+
+    void validateMcnField();
+    void showValidity (juce::TextEditor&, bool valid);
+    static bool isMarkedInvalid (const juce::TextEditor&);
+    void commitHeaderFields (juce::TextEditor& editorThatLostFocus);
+    void commitDiscString (juce::String& target, const juce::String& newText, const juce::String& actionName);
+    void offerPerformerForAllTracks (const juce::String& performer);
+
+    //==============================================================================
+    // The track grid (MainComponentGrid.cpp)
+    void createGrid();
+    void storeGridLayout();
+
+    //==============================================================================
+    UserInteraction& interaction;
+
+    CDItem project;
+    juce::UndoManager undoManager;
+    ControlFileCipher startupCipher;   ///< keys the DDP control files of this run; never stored
+
+    ProjectSession session { project, undoManager, *this, interaction };
+
+    int masterType = 0;
+    bool uploadCompleted = false;
+    bool editingLocked = false;
+    juce::String lastMcnText;          ///< the MCN field's dash-free text at its previous change
+    juce::String applicationName;
+
+    std::unique_ptr<juce::TextEditor> albumTitleEditor, performerEditor, mcnEditor;
+    std::unique_ptr<juce::Label> albumTitleCaption, performerCaption, mcnCaption;
+    std::unique_ptr<juce::Label> totalLengthLabel, totalLengthCaption;
+    std::unique_ptr<juce::Label> poweredByLabel;
+    std::unique_ptr<juce::HyperlinkButton> infoLink;
+    std::unique_ptr<juce::TextButton> startButton, burnButton, uploadButton;
+    std::unique_ptr<juce::Label> startCaption, burnCaption, uploadCaption;
+    std::unique_ptr<juce::Label> optionalLabel;
+    std::unique_ptr<CustomGridModel> grid;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
+};
+
+} // namespace vantrell

@@ -1,0 +1,108 @@
+#include "gui_support/GuiTestSupport.h"
+
+#include "app/StoredSettings.h"
+
+#include <cstdlib>
+
+namespace vantrell::test
+{
+
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        pumpMessages (10);
+    }
+
+    return true;
+}
+
+void typeText (juce::TextEditor& editor, const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        editor.keyPressed (juce::KeyPress ((int) c, juce::ModifierKeys(), c));
+    }
+
+    pumpMessages();
+}
+
+void focus (juce::Component& component)
+{
+    pumpUntil ([&] { return component.isShowing(); });
+
+    // The window's own activation may arrive late and move the focus: wait until it stays.
+    pumpUntil ([&] {
+        component.grabKeyboardFocus();
+        pumpMessages (100);
+        return component.hasKeyboardFocus (false);
+    });
+}
+
+void activate (juce::TopLevelWindow& window)
+{
+    pumpUntil ([&] { return window.isShowing(); });
+    pumpUntil ([&] {
+        window.toFront (true);
+        return window.isActiveWindow();
+    });
+    pumpMessages (100);
+}
+
+void press (juce::Component& component, const juce::KeyPress& key)
+{
+    component.keyPressed (key);
+    pumpMessages();
+}
+
+ScopedSettingsFolder::ScopedSettingsFolder()
+{
+    directory = juce::File::createTempFile ("settings");
+    directory.createDirectory();
+
+    if (const auto* old = std::getenv ("XDG_CONFIG_HOME"))
+    {
+        hadPreviousValue = true;
+        previousValue = old;
+    }
+
+    StoredSettings::deleteInstance();
+    setenv ("XDG_CONFIG_HOME", directory.getFullPathName().toRawUTF8(), 1);
+}
+
+ScopedSettingsFolder::~ScopedSettingsFolder()
+{
+    StoredSettings::deleteInstance();
+
+    if (hadPreviousValue)
+        setenv ("XDG_CONFIG_HOME", previousValue.toRawUTF8(), 1);
+    else
+        unsetenv ("XDG_CONFIG_HOME");
+
+    directory.deleteRecursively();
+}
+
+std::unique_ptr<juce::XmlElement> ScopedSettingsFolder::flushAndRead() const
+{
+    StoredSettings::deleteInstance();
+    return juce::parseXML (StoredSettings::getSettingsFile());
+}
+
+juce::Colour pixelOf (juce::Component& component, int x, int y)
+{
+    const auto snapshot = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    return snapshot.getPixelAt (x, y);
+}
+
+} // namespace vantrell::test
