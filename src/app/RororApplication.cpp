@@ -26,7 +26,7 @@ const juce::String RororApplication::getApplicationVersion() { return appVersion
 
 void RororApplication::initialise (const juce::String&)
 {
-    juce::LookAndFeel::setDefaultLookAndFeel (TevranoLookAndFeel::getInstance());
+    TevranoLookAndFeel::install();
 
     SplashDialog splash;
 

@@ -3,6 +3,8 @@
 #include "core/TextPattern.h"
 #include "ddp/CDTextPacks.h"
 
+#include <map>
+
 namespace vantrell
 {
 
@@ -159,21 +161,23 @@ private:
     bool checkRows()
     {
         const auto rows = allRows();
+
+        // Rows and frames of every track, counted once: a disc may hold thousands of rows.
+        std::map<int, std::pair<int, int>> trackSizes;
+
+        for (auto* r : rows)
+        {
+            auto& [rowsOfTrack, framesOfTrack] = trackSizes[r->track];
+            ++rowsOfTrack;
+            framesOfTrack += r->length.getTotalFrames();
+        }
+
         auto previousTrack = 0;
 
         for (auto* r : rows)
         {
             const auto trackText = "Track " + juce::String (r->track);
-            auto count = 0, frames = 0;
-
-            for (auto* other : rows)
-            {
-                if (other->track == r->track)
-                {
-                    ++count;
-                    frames += other->length.getTotalFrames();
-                }
-            }
+            const auto [count, frames] = trackSizes[r->track];
 
             if (count == 1 && r->index != 1)
                 return fail (trackText + " has no index point 1.");

@@ -128,6 +128,12 @@ void TevranoLookAndFeel::setColourScheme()
     setColour (juce::ListBox::textColourId, juce::Colour (0xff000000));
 }
 
+void TevranoLookAndFeel::install()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (getInstance());
+    juce::Typeface::clearTypefaceCache();
+}
+
 juce::Font TevranoLookAndFeel::font (float height, int styleFlags)
 {
     return juce::Font (familyName, height, styleFlags);

@@ -22,6 +22,10 @@ public:
 
     JUCE_DECLARE_SINGLETON (TevranoLookAndFeel, false)
 
+    /** Makes the one instance the default look of every component. Fonts looked up before
+        are looked up again, so that "Source Sans Pro" finds the embedded faces. */
+    static void install();
+
     /** The family name under which the embedded faces are found. */
     static constexpr const char* familyName = "Source Sans Pro";
 

@@ -5,6 +5,15 @@
 namespace vantrell
 {
 
+namespace
+{
+/** The right button, or the left one with Ctrl, on every platform. */
+bool isMenuClick (const juce::ModifierKeys& mods)
+{
+    return mods.isPopupMenu() || (mods.isLeftButtonDown() && mods.isCtrlDown());
+}
+} // namespace
+
 TableEditor::TableEditor (CustomGrid& g, CustomGridModel& m, CDItem& p)
     : grid (g), model (m), project (p)
 {
@@ -18,7 +27,7 @@ void TableEditor::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (e.mods.isPopupMenu())
+    if (isMenuClick (e.mods))
     {
         model.showContextMenu();
         return;
@@ -96,7 +105,7 @@ void TableEditor::mouseUp (const juce::MouseEvent& e)
         return;
     }
 
-    if (e.mods.isPopupMenu())
+    if (isMenuClick (e.mods))
         return;
 
     grid.setMultipleSelectionEnabled (false);

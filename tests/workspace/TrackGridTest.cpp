@@ -1,3 +1,4 @@
+#include "gui_support/GuiTestSupport.h"
 #include "import/AudioFileImport.h"
 #include "support/AudioFixtures.h"
 #include "support/ScriptedInteraction.h"
@@ -70,7 +71,7 @@ public:
     int filesAddedCalls = 0;
 };
 
-void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+void pump() { pumpMessages (20); }
 
 juce::MouseEvent mouseEvent (juce::Component& target, juce::ModifierKeys mods, bool dragged = false)
 {
@@ -90,7 +91,7 @@ protected:
         host->setSize (700, 500);
         window->setContentOwned (host, true);
         window->setVisible (true);
-        pump();
+        activate (*window);
     }
 
     void TearDown() override
@@ -127,9 +128,10 @@ protected:
     void type (int row, int columnId, const juce::String& text)
     {
         auto& editor = cell (row, columnId);
-        editor.grabKeyboardFocus();
+        focus (editor);
         ASSERT_TRUE (editor.hasKeyboardFocus (false));
-        editor.setText (text, true);
+        editor.selectAll();
+        typeText (editor, text);
         host->grabKeyboardFocus();
         pump();
     }
@@ -441,4 +443,28 @@ TEST_F (TrackGrid, AudioFilesDroppedFromTheDesktopGoInAtTheMarker)
     EXPECT_EQ (host->undoManager.getUndoDescription(), "Add file(s)");
     EXPECT_TRUE (host->undoManager.undo());
     EXPECT_EQ (grid.getNumRows(), 6);
+}
+
+TEST_F (TrackGrid, PressSelectsTheTrackReleaseTheRowAndMovesThePosition)
+{
+    loadThreeTracks();
+    auto& grid = model().getGrid();
+    auto& handle = cell (3, CustomGridModel::durationColumn);
+
+    handle.mouseDown (mouseEvent (handle, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (grid.getNumSelectedRows(), 2);
+    EXPECT_TRUE (grid.isRowSelected (2) && grid.isRowSelected (3));
+
+    handle.mouseUp (mouseEvent (handle, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ (grid.getNumSelectedRows(), 1);
+    EXPECT_EQ (grid.getSelectedRow (0), 3);
+
+    // The selection moves the playback position to the row's start, in seconds.
+    ASSERT_FALSE (host->seeks.isEmpty());
+    EXPECT_DOUBLE_EQ (host->seeks.getLast(), (150 + 1000 + 150) / 75.0);
+
+    // While playing, a selection jumps to the start of the selected row.
+    host->playing = true;
+    model().selectRow (5, true);
+    EXPECT_DOUBLE_EQ (host->seeks.getLast(), -1.0);
 }

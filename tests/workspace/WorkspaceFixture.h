@@ -18,7 +18,7 @@ class WorkspaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        juce::LookAndFeel::setDefaultLookAndFeel (TevranoLookAndFeel::getInstance());
+        TevranoLookAndFeel::install();
     }
 
     void TearDown() override

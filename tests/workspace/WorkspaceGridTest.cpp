@@ -1,11 +1,7 @@
 #include "app/StoredSettings.h"
-#include "style/TevranoLookAndFeel.h"
 #include "support/AudioFixtures.h"
-#include "support/ScriptedInteraction.h"
-#include "workspace/MainComponent.h"
 #include "workspace/TableEditor.h"
-
-#include <gtest/gtest.h>
+#include "workspace/WorkspaceFixture.h"
 
 #include <cstdlib>
 
@@ -14,34 +10,23 @@ using namespace vantrell::test;
 
 namespace
 {
-void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
+void pump() { pumpMessages (50); }
 
-/** The real workspace in a window, with its settings in a fresh folder of the test. */
-class WorkspaceGrid : public ::testing::Test
+/** The real workspace in its main window, holding the track grid. */
+class WorkspaceGrid : public WorkspaceTest
 {
 protected:
     void SetUp() override
     {
-        StoredSettings::deleteInstance();
-        ::setenv ("XDG_CONFIG_HOME", (folder / "config").getFullPathName().toRawUTF8(), 1);
-        juce::LookAndFeel::setDefaultLookAndFeel (TevranoLookAndFeel::getInstance());
-
-        ui.answer ("Individual Files (WAV, AIFF, FLAC)");
-        window = std::make_unique<juce::DocumentWindow> ("Zamun Vantrell App", juce::Colours::lightgrey, 0);
-        workspace = new MainComponent (ui);
-        workspace->setSize (900, 620);
-        window->setContentOwned (workspace, true);
-        window->setVisible (true);
-        pump();
+        WorkspaceTest::SetUp();
+        workspace = &open();
     }
 
-    void TearDown() override
+    /** Closes the window and opens a new one whose master-type question gets this answer. */
+    void reopen (const juce::String& masterTypeAnswer)
     {
         window = nullptr;
-        StoredSettings::deleteInstance();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        ::unsetenv ("XDG_CONFIG_HOME");
-        pump();
+        workspace = &open (masterTypeAnswer);
     }
 
     juce::String cellText (int row, int columnId)
@@ -50,15 +35,9 @@ protected:
         return cell != nullptr ? dynamic_cast<TableEditor&> (*cell).getText() : "<no cell>";
     }
 
-    juce::String totalLength()
-    {
-        auto* label = dynamic_cast<juce::Label*> (workspace->findChildWithID ("totalLengthLabel"));
-        return label != nullptr ? label->getText() : "<no label>";
-    }
+    juce::String totalLength() { return findChild<juce::Label> (*workspace, "totalLengthLabel").getText(); }
 
     TemporaryFolder folder;
-    ScriptedInteraction ui;
-    std::unique_ptr<juce::DocumentWindow> window;
     MainComponent* workspace = nullptr;
 };
 } // namespace
@@ -122,9 +101,7 @@ TEST_F (WorkspaceGrid, LoadingFilesFillsTheGridAsOneUndoStep)
     EXPECT_FALSE (workspace->validateProject());
     EXPECT_EQ (ui.transcript()[ui.transcript().size() - 1],
                "|Invalid MCN checksum digit found at position 13!\n\nFound: 2\nCorrect value: 1\n\nIgnore?");
-    auto* mcnField = dynamic_cast<juce::TextEditor*> (workspace->findChildWithID ("mcnEditor"));
-    ASSERT_NE (mcnField, nullptr);
-    EXPECT_EQ (mcnField->getHighlightedRegion(), juce::Range<int> (12, 13));
+    EXPECT_EQ (editor ("mcnEditor").getHighlightedRegion(), juce::Range<int> (12, 13));
 
     workspace->getProject().mcn = "4006381333931";
     EXPECT_TRUE (workspace->validateProject());
@@ -138,11 +115,7 @@ TEST_F (WorkspaceGrid, ColumnLayoutIsStoredAndRestored)
     window = nullptr;
 
     EXPECT_TRUE (StoredSettings::getInstance()->getProperties().getValue ("defaulttablelayout").isNotEmpty());
-
-    ui.answer ("Individual Files (WAV, AIFF, FLAC)");
-    window = std::make_unique<juce::DocumentWindow> ("again", juce::Colours::lightgrey, 0);
-    workspace = new MainComponent (ui);
-    window->setContentOwned (workspace, false);
+    workspace = &open();
 
     auto& restored = workspace->getGrid().getGrid().getHeader();
     EXPECT_EQ (restored.getColumnWidth (8), 300);
@@ -151,11 +124,7 @@ TEST_F (WorkspaceGrid, ColumnLayoutIsStoredAndRestored)
 
 TEST_F (WorkspaceGrid, PhysicalCDMasterHasNoFileNameColumn)
 {
-    window = nullptr;
-    ui.answer ("Audio CD (Physical Disc)");
-    window = std::make_unique<juce::DocumentWindow> ("cd", juce::Colours::lightgrey, 0);
-    workspace = new MainComponent (ui);
-    window->setContentOwned (workspace, false);
+    reopen (audioCD);
 
     auto& header = workspace->getGrid().getGrid().getHeader();
     EXPECT_EQ (header.getNumColumns (true), 5);
@@ -170,18 +139,8 @@ TEST_F (WorkspaceGrid, HeaderPerformerOffersItselfToEveryTrack)
     ui.chooseNext (files).answer ("No").answer ("OK");
     ASSERT_TRUE (workspace->loadFiles());
 
-    auto* performer = dynamic_cast<juce::TextEditor*> (workspace->findChildWithID ("performerEditor"));
-    ASSERT_NE (performer, nullptr);
-    const auto typeIntoPerformer = [&] (const juce::String& text)
-    {
-        performer->grabKeyboardFocus();
-        performer->setText (text, true);
-        workspace->grabKeyboardFocus();
-        pump();
-    };
-
     ui.answer ("Yes");
-    typeIntoPerformer ("The Band");
+    enter ("performerEditor", "The Band");
     EXPECT_EQ (ui.transcript()[ui.transcript().size() - 1], "|Apply this performer name for all tracks?");
     EXPECT_EQ (cellText (1, 9), "The Band");
     EXPECT_EQ (cellText (3, 9), "The Band");
@@ -189,7 +148,7 @@ TEST_F (WorkspaceGrid, HeaderPerformerOffersItselfToEveryTrack)
 
     // Tracks have performers now: no question.
     const auto boxes = ui.boxes.size();
-    typeIntoPerformer ("Other");
+    enter ("performerEditor", "Other");
     EXPECT_EQ (ui.boxes.size(), boxes);
     EXPECT_EQ (cellText (1, 9), "The Band");
 
@@ -197,6 +156,6 @@ TEST_F (WorkspaceGrid, HeaderPerformerOffersItselfToEveryTrack)
     EXPECT_TRUE (undo.undo());
     EXPECT_TRUE (undo.undo());
     pump();
-    EXPECT_EQ (performer->getText(), "");
+    EXPECT_EQ (editor ("performerEditor").getText(), "");
     EXPECT_EQ (cellText (1, 9), "") << "one undo step takes back the disc and the tracks";
 }
