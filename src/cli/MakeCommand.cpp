@@ -1,6 +1,5 @@
 #include "cli/CliCommand.h"
 #include "cli/TerminalInteraction.h"
-#include "ddp/CDTextPacks.h"
 #include "ddp/DDPReader.h"
 #include "ddp/DDPWriter.h"
 #include "ddp/UploadPackage.h"
@@ -169,7 +168,7 @@ int run (const juce::StringArray& args)
 
     project.layoutProject();
 
-    if (! validateProject (project, ui, { genreName (project.genreCode), {} }))
+    if (! validateProject (project, ui))
         return 1;
 
     if (! options.out.isDirectory() && ! options.out.createDirectory())

@@ -1,4 +1,3 @@
-#include "ddp/CDTextPacks.h"
 #include "core/PrivateTempFolder.h"
 #include "ddp/UploadPackage.h"
 #include "project/ProjectValidation.h"
@@ -20,7 +19,7 @@ class FakeWorkspace final : public PackageWorkspace
 public:
     FakeWorkspace (CDItem& p, UserInteraction& u) : project (p), ui (u) {}
 
-    bool validateProject() override { return vantrell::validateProject (project, ui, { genreName (project.genreCode), {} }); }
+    bool validateProject() override { return vantrell::validateProject (project, ui); }
     void resetProject() override { project.reset(); ++resets; }
     void showReloadedProject() override { ++reloadsShown; }
     void disableStartButton() override { startButtonEnabled = false; }
