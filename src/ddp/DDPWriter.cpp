@@ -8,13 +8,15 @@
 #include "import/Dither.h"
 #include "import/RawAudioFormat.h"
 
+#include <future>
+
 namespace vantrell
 {
 
 namespace
 {
 constexpr int outputBufferBytes = 32768;
-constexpr int floatChunkFrames = 1048576;   // at most this many sample frames converted at once
+constexpr int floatChunkFrames = 262144;    // at most 1,048,576 sample frames are converted at once
 constexpr int copyChunkFrames = 16384;      // small enough for the buffers to stay in the cache
 constexpr int silenceChunkFrames = 65536;
 
@@ -277,7 +279,8 @@ private:
     }
 
     /** Anything else passes through floats: mono fills both channels from the first one, and
-        any depth but 16 bits is dithered down. */
+        any depth but 16 bits is dithered down. Decoding the next chunk runs on another thread
+        while this one is dithered and written, since either alone leaves a core idle. */
     void convertAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
                        juce::int64 numFrames, const juce::String& fileName)
     {
@@ -286,20 +289,37 @@ private:
         if (chunk <= 0)
             return;
 
-        juce::AudioBuffer<float> buffer (2, chunk);
+        juce::AudioBuffer<float> buffers[2] { { 2, chunk }, { 2, chunk } };
         juce::HeapBlock<int> left ((size_t) chunk), right ((size_t) chunk);
         const auto stereo = reader.numChannels == 2;
         const auto needsDither = reader.bitsPerSample != 16 || reader.usesFloatingPointData;
 
-        for (juce::int64 done = 0; done < numFrames && ! failed && ! progress.shouldStop();)
+        // Only one thread at a time uses the reader: the next read starts after the previous
+        // one was collected.
+        auto readChunk = [&reader, position, numFrames, chunk, stereo, &buffers] (int which, juce::int64 done) {
+            const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
+            return reader.read (&buffers[which], 0, n, position + done, true, stereo);
+        };
+
+        auto pending = std::async (std::launch::async, readChunk, 0, (juce::int64) 0);
+
+        for (juce::int64 done = 0, which = 0; done < numFrames; which ^= 1)
         {
             const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
 
-            if (! reader.read (&buffer, 0, n, position + done, true, stereo))
+            if (! pending.get())
             {
                 fail ("Error opening file " + fileName + ".");
                 return;
             }
+
+            if (failed || progress.shouldStop())
+                return;
+
+            if (done + n < numFrames)
+                pending = std::async (std::launch::async, readChunk, (int) (which ^ 1), done + n);
+
+            auto& buffer = buffers[which];
 
             if (needsDither)
                 ditherTo16Bits (buffer, 1, 1, 0);
@@ -313,12 +333,16 @@ private:
             if (! writer.write (input, n))
             {
                 fail ("Error writing data.");
-                return;
+                break;
             }
 
             done += n;
             reportFrames (n);
         }
+
+        // A read still running must end before the buffers go.
+        if (pending.valid())
+            pending.wait();
     }
 
     static void toSixteenBitSteps (const float* source, int* destination, int numFrames) noexcept
