@@ -176,7 +176,7 @@ private:
         for (size_t offset = 0; offset + size <= map.getSize(); offset += size)
         {
             const auto* entry = bytes + offset;
-            const auto field = [entry, size] (ddp::Field f) { return ddp::fieldText (entry, size, f); };
+            const auto field = [entry] (ddp::Field f) { return ddp::fieldText (entry, (size_t) ddp::mapEntryBytes, f); };
             const auto type = field (ddp::map::streamType);
 
             if (type != "D0" && type != "S0")

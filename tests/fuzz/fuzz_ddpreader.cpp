@@ -5,6 +5,7 @@
 // DDPMS and PQDESCR; the rest of the input becomes the content of every other file the map
 // names (images, CD-Text).
 #include "ddp/DDPReader.h"
+#include "ddp/DDPRecords.h"
 
 namespace
 {
@@ -61,7 +62,9 @@ void createNamedFiles (const juce::File& folder, const juce::MemoryBlock& map, c
 {
     for (size_t offset = 0; offset + 128 <= map.getSize(); offset += 128)
     {
-        const auto name = juce::String::fromUTF8 (static_cast<const char*> (map.getData()) + offset + 74, 17).trim();
+        // Read the name the way the reader does: one character per byte, whatever the bytes are.
+        const auto* entry = static_cast<const char*> (map.getData()) + offset;
+        const auto name = vantrell::ddp::fieldText (entry, 128, vantrell::ddp::map::fileName).trim();
 
         if (name.isEmpty() || name.containsAnyOf ("/\\") || name == "." || name == ".." || name.containsChar (0)
             || folder.getChildFile (name).exists())
