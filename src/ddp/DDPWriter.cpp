@@ -19,7 +19,6 @@ constexpr int outputBufferBytes = 32768;
 constexpr int floatChunkFrames = 262144;    // at most 1,048,576 sample frames are converted at once
 constexpr int copyChunkFrames = 16384;      // small enough for the buffers to stay in the cache
 constexpr int silenceChunkFrames = 65536;
-
 } // namespace
 
 /** One run of the writing job; lives on the worker thread for the job's duration. */
@@ -58,7 +57,8 @@ public:
         const auto dataImage = folder.getChildFile (ddp::names::dataImage);
         juce::int64 dataSectors = 0, dataStart = 0;
 
-        if (hasData && ! failed)
+        // After a cancel the fileset is abandoned, so the data image would only cost time.
+        if (hasData && ! failed && ! progress.shouldStop())
         {
             progress.setStatus ("Writing " + juce::String (ddp::names::dataImage) + "...");
             progress.setProgress (lastTrack / (double) (lastTrack + 1));
