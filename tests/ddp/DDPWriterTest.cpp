@@ -238,6 +238,8 @@ TEST (DDPWriter, FailuresShowTheJobsErrorAndWriteNoControlFiles)
           [] (auto& t) { return fileRow (1, 1, t / "gone.wav", 300); }, "Error opening file gone.wav." },
         { "folder can't hold files", [] (auto& t) { (t / "blocked").replaceWithText ("a file, not a folder"); return t / "blocked"; },
           [] (auto& t) { return fileRow (1, 1, makeCDTone (t / "a.wav", 30000), 51, 12); }, "Error creating file." },
+        { "disk full", [] (auto& t) { juce::File ("/dev/full").createSymbolicLink (t / "out" / "IMAGE.DAT", true); return t / "out"; },
+          [] (auto& t) { return fileRow (1, 1, makeCDTone (t / "a.wav", 30000), 51, 12); }, "Error writing data." },
     };
 
     for (auto& c : cases)
