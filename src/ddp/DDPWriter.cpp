@@ -545,11 +545,11 @@ bool DDPWriter::writeDDP (const juce::File& folder, bool writeCDText, const Cont
     ddpFolder = folder;
     withCDText = writeCDText;
     ddpCipher = cipher;
-    jobKind = writeFileset;
+    jobKind = writeFilesetJob;
     jobError = {};
 
     const auto finished = ui.runJob ({ "Please wait...", {}, true, 10000 }, [this] (JobProgress& progress) {
-        if (jobKind != writeFileset)
+        if (jobKind != writeFilesetJob)
             return;
 
         progress.setProgress (-1.0);

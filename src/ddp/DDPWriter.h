@@ -34,7 +34,7 @@ public:
     bool jobSucceeded = false;
     juce::String jobError;
 
-    static constexpr int writeFileset = 1;
+    static constexpr int writeFilesetJob = 1;
 
 private:
     class Job;

@@ -3,6 +3,7 @@
 #include "core/PrivateTempFolder.h"
 #include "ddp/DDPReader.h"
 #include "ddp/DDPWriter.h"
+#include "project/RowListCopy.h"
 
 namespace vantrell
 {
@@ -87,13 +88,7 @@ bool UploadPackage::preparePackage()
         return false;
 
     // The customer's rows are kept as they are; the package works on copies.
-    state.itemsBeforeChanges = project.rows;
-    RowList copies;
-
-    for (auto& row : state.itemsBeforeChanges)
-        copies.push_back (makeRow (*row));
-
-    project.rows = std::move (copies);
+    state.itemsBeforeChanges = copyRowsOnWrite (project.rows);
 
     const auto previousFolder = state.workFolder;
 
