@@ -480,3 +480,27 @@ TEST (DDPReader, ToleratesWhatOtherToolsWrite)
         EXPECT_EQ (rows, c.audioRows);
     }
 }
+
+TEST (DDPReader, EachControlFileIsReadPlainWhenItIsPlainTextAndDecipheredOtherwise)
+{
+    ControlFileCipher cipher;
+
+    for (auto* enciphered : { "", "PQDESCR", "DDPMS", "DDPID" })
+    {
+        SCOPED_TRACE (enciphered);
+        TemporaryFolder tmp;
+        FilesetBuilder::oneTrack().writeTo (tmp.get());
+
+        if (*enciphered != 0)
+        {
+            auto bytes = fileBytes (tmp / enciphered);
+            cipher.encipher (bytes.data(), bytes.size());
+            (tmp / enciphered).replaceWithData (bytes.data(), bytes.size());
+        }
+
+        const auto read = readFolder (tmp.get(), &cipher, 0);
+        ASSERT_TRUE (read->ok);
+        read->project.layoutProject();
+        EXPECT_EQ (describeRows (read->project).back(), "1/1 start 150 len 10 off 0 carry 0 at IMAGE.DAT:0 isrc  title  performer ");
+    }
+}
