@@ -156,29 +156,42 @@ int main()
     buildDisc (flacDisc, flac);
     std::cout << "Disc length " << wavDisc.endMarker->start.toString() << "\n\n";
 
-    // Warm the page cache alike for every contender, then take the best of three runs each: other work on the machine only ever adds time.
+    // Warm the page cache alike for every contender. Each pair runs in turn several times and
+    // each keeps its best time: other work on the machine only ever adds time, and taking turns
+    // spreads what it adds over both.
     run ("cat" + repeated (wav) + " > /dev/null; cat" + repeated (flac) + " > /dev/null");
+    constexpr int rounds = 5;
 
-    auto best = [] (const std::function<double()>& once) { return juce::jmin (once(), once(), once()); };
-
-    const auto floor = best ([&] {
-        return secondsOf ([&] {
+    auto copyAndHash = [&] {
+        const auto seconds = secondsOf ([&] {
             run ("cat" + repeated (wav) + " > '" + scratch.getFullPathName() + "' && md5sum '" + scratch.getFullPathName() + "' > /dev/null");
         });
-    });
-    scratch.deleteFile();
+        scratch.deleteFile();
+        return seconds;
+    };
 
-    const auto wavWrite = best ([&] { return writeFileset (wavDisc, out); });
-    const auto imageBytes = out.getChildFile ("IMAGE.DAT").getSize();
+    auto soxConversion = [&] {
+        const auto seconds = secondsOf ([&] { run ("sox" + repeated (flac) + " -b 16 -t raw '" + scratch.getFullPathName() + "'"); });
+        scratch.deleteFile();
+        return seconds;
+    };
 
-    const auto sox = best ([&] {
-        return secondsOf ([&] {
-            run ("sox" + repeated (flac) + " -b 16 -t raw '" + scratch.getFullPathName() + "'");
-        });
-    });
-    scratch.deleteFile();
+    auto floor = 1.0e9, wavWrite = 1.0e9, sox = 1.0e9, flacWrite = 1.0e9;
+    juce::int64 imageBytes = 0;
 
-    const auto flacWrite = best ([&] { return writeFileset (flacDisc, out); });
+    for (int round = 0; round < rounds; ++round)
+    {
+        floor = juce::jmin (floor, copyAndHash());
+        wavWrite = juce::jmin (wavWrite, writeFileset (wavDisc, out));
+        imageBytes = out.getChildFile ("IMAGE.DAT").getSize();
+    }
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        sox = juce::jmin (sox, soxConversion());
+        flacWrite = juce::jmin (flacWrite, writeFileset (flacDisc, out));
+    }
+
     const auto peak = peakMegabytes();
     work.deleteRecursively();
 
