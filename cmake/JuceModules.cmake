@@ -77,3 +77,10 @@ target_link_libraries (juce_nogui PUBLIC PkgConfig::JUCE_CODECS Threads::Threads
 vantrell_juce_library (juce_gui juce_graphics juce_gui_basics juce_gui_extra
                        juce_audio_devices juce_audio_processors juce_audio_utils)
 target_link_libraries (juce_gui PUBLIC juce_nogui PkgConfig::JUCE_GUI_DEPS)
+
+if (VANTRELL_SANITIZE)
+    # JUCE's FLAC reader shifts negative samples left (well defined on every compiler we use, and
+    # in C++20); without this exception any 24-bit FLAC file stops the sanitizer build.
+    set_source_files_properties (${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp
+                                 PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift-base)
+endif ()

@@ -22,7 +22,11 @@ struct ChannelState
 struct DitherState
 {
     ChannelState channel[2];
-    std::minstd_rand random { 1u };
+
+    // Four draws per sample frame form one serial chain, so the generator's step sets the pace
+    // of every 24-bit conversion: a modulus of 2^32 needs no division, and the draws take bits
+    // 16 to 30, the well-mixed upper half.
+    std::linear_congruential_engine<uint32_t, 1664525u, 1013904223u, 0u> random { 1u };
 };
 
 std::mutex stateLock;
@@ -61,7 +65,8 @@ juce::int64 toFixed (float sample)
     return (juce::int64) juce::jlimit (-2147483648.0, 2147483647.0, x);
 }
 
-juce::int64 draw (std::minstd_rand& random, juce::int64 mask)
+template <typename Engine>
+juce::int64 draw (Engine& random, juce::int64 mask)
 {
     return (juce::int64) ((random() >> 16) & 0x7fff) & mask;
 }
