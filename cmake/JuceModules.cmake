@@ -79,8 +79,9 @@ vantrell_juce_library (juce_gui juce_graphics juce_gui_basics juce_gui_extra
 target_link_libraries (juce_gui PUBLIC juce_nogui PkgConfig::JUCE_GUI_DEPS)
 
 if (VANTRELL_SANITIZE)
-    # JUCE's FLAC reader shifts negative samples left (well defined on every compiler we use, and
-    # in C++20); without this exception any 24-bit FLAC file stops the sanitizer build.
-    set_source_files_properties (${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp
-                                 PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift-base)
+    # The undefined-behaviour checks are for our own code. JUCE's sources trip them in places we
+    # can't change (left shifts of negative samples in the FLAC reader, memcmp on an empty block,
+    # the GIF decoder of its built-in cursors), so JUCE keeps AddressSanitizer only.
+    target_compile_options (juce_nogui PRIVATE -fno-sanitize=undefined)
+    target_compile_options (juce_gui PRIVATE -fno-sanitize=undefined)
 endif ()
