@@ -22,6 +22,7 @@ constexpr int optionalLittleEndianPathTableField = 144;
 constexpr int bigEndianPathTableField = 148;
 constexpr int optionalBigEndianPathTableField = 152;
 constexpr int rootRecordField = 156;
+constexpr size_t dotRecordBytes = 34;   // a directory record with a one-byte identifier and no system use
 
 constexpr int primaryDescriptor = 1, supplementaryDescriptor = 2, terminatorDescriptor = 255;
 
@@ -84,9 +85,19 @@ juce::int64 findMasteredStart (ISOImageAccess& image)
     const auto recordedAddress = (juce::int64) *rootLocation * sector;
     juce::int64 result = -1;
 
-    scanSteps (image, primary, sector, 10, [&] (juce::int64 position, const uint8_t* bytes, size_t available)
+    // The root directory's first record ("." : identifier length 1, identifier byte 0) normally
+    // has the root record's length; with Rock Ridge it carries system-use data and is longer.
+    const auto isRootSelfRecord = [&] (const uint8_t* bytes, size_t available)
     {
-        if (available < 10 || bytes[0] != *rootLength
+        if (bytes[0] == *rootLength)
+            return true;
+
+        return available >= dotRecordBytes && bytes[0] >= dotRecordBytes && bytes[32] == 1 && bytes[33] == 0;
+    };
+
+    scanSteps (image, primary, sector, dotRecordBytes, [&] (juce::int64 position, const uint8_t* bytes, size_t available)
+    {
+        if (available < 10 || ! isRootSelfRecord (bytes, available)
              || (juce::int64) juce::ByteOrder::bigEndianInt (bytes + 6) * sector != recordedAddress)
             return false;
 

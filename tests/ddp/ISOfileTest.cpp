@@ -140,6 +140,16 @@ TEST (ISOfile, FindsTheVolumeAndWhereItWasMastered)
     EXPECT_EQ (ISOfile (inside).masteredStart(), 0);
 }
 
+TEST (ISOfile, RockRidgeVolumesAreFoundToo)
+{
+    // With Rock Ridge the root's "." entry carries system-use data, so it is longer than the
+    // root record in the descriptor; it still has to be recognised.
+    TestFolder temp;
+    makeTree (temp);
+    EXPECT_EQ (ISOfile (master (temp, "rr.iso", 0, { "-R" })).masteredStart(), 0);
+    EXPECT_EQ (ISOfile (master (temp, "rr-moved.iso", 12000, { "-R" })).masteredStart(), 24576000);
+}
+
 TEST (ISOfile, NoVolumeGivesMinusOne)
 {
     TestFolder temp;
