@@ -10,11 +10,34 @@ juce::String unescapeReply (const juce::String& reply)
     return reply.replace ("&amp;", "&").replace ("&quot;", "\"").replace ("&gt;", ">").replace ("&lt;", "<");
 }
 
+/** Takes out every processing instruction ("<?xml ...?>" and the like); the escaped document
+    inside the reply may bring its own declaration. JUCE's parser never returns from text
+    followed by a processing instruction inside an element, so none may reach it. Returns false
+    when one is left open. */
+static bool removeProcessingInstructions (juce::String& text)
+{
+    for (auto start = text.indexOf ("<?"); start >= 0; start = text.indexOf (start, "<?"))
+    {
+        const auto end = text.indexOf (start + 2, "?>");
+
+        if (end < 0)
+            return false;
+
+        text = text.replaceSection (start, end + 2 - start, {});
+    }
+
+    return true;
+}
+
 std::unique_ptr<juce::XmlElement> parseServiceReply (const void* data, size_t numBytes)
 {
     // createStringFromData handles a UTF-16 byte-order mark of either order and skips a UTF-8 one.
-    const auto text = juce::String::createStringFromData (data, (int) juce::jmin (numBytes, (size_t) INT_MAX));
-    return juce::XmlDocument (unescapeReply (text)).getDocumentElement();
+    auto text = unescapeReply (juce::String::createStringFromData (data, (int) juce::jmin (numBytes, (size_t) INT_MAX)));
+
+    if (! removeProcessingInstructions (text))
+        return {};
+
+    return juce::XmlDocument (text).getDocumentElement();
 }
 
 void forEachProjectInfoChild (const juce::XmlElement& root, const std::function<void (const juce::XmlElement&)>& visit)

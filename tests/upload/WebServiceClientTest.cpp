@@ -1,3 +1,4 @@
+#include "upload/ServiceReply.h"
 #include "upload/StandinService.h"
 #include "upload/WebServiceClient.h"
 
@@ -35,6 +36,31 @@ TEST (WebServiceClient, UnescapesInTheFixedOrder)
     // An escaped ampersand followed by "lt;" becomes "<": the order is part of the reply format.
     EXPECT_EQ (unescapeReply ("&amp;lt;"), "<");
     EXPECT_EQ (unescapeReply ("&amp;quot;&amp;gt;"), "\">");
+}
+
+TEST (WebServiceClient, RepliesWithProcessingInstructionsAreParsedOrRefusedWithoutHanging)
+{
+    // The escaped document may carry its own declaration after text; an open one is no XML.
+    const struct { const char* reply; const char* firstText; } cases[] = {
+        { "<string>x &lt;?xml version=\"1.0\"?&gt;&lt;ProjectInfo&gt;&lt;FTPUser&gt;u&lt;/FTPUser&gt;&lt;/ProjectInfo&gt;</string>", "x " },
+        { "<a>b<?x?>c</a>", "bc" },
+        { "<a>b<?x c</a>", nullptr },
+    };
+
+    for (auto& c : cases)
+    {
+        const juce::String reply (c.reply);
+        auto xml = parseServiceReply (reply.toRawUTF8(), reply.getNumBytesAsUTF8());
+
+        if (c.firstText == nullptr)
+        {
+            EXPECT_EQ (xml, nullptr) << c.reply;
+            continue;
+        }
+
+        ASSERT_NE (xml, nullptr) << c.reply;
+        EXPECT_EQ (replyValueOf (*xml), juce::String (c.firstText)) << c.reply;
+    }
 }
 
 TEST (WebServiceClient, BuildsTheBaseAddressFromTheServer)
