@@ -2,6 +2,7 @@
 // and hashing the same bytes (cat + md5sum), and from 24-bit FLAC files against sox doing the
 // same conversion to 16 bits. Prints the ratios of one run and the peak memory of the writer.
 
+#include "HeadlessInteraction.h"
 #include "ddp/DDPWriter.h"
 
 #include <chrono>
@@ -15,33 +16,6 @@ namespace
 {
 constexpr int numTracks = 18;
 constexpr int trackSeconds = 74 * 60 / numTracks;   // 246 s: 18 tracks of 4:06 make 73:48 plus pauses
-
-/** Runs jobs on a worker thread at once, shows nothing, answers every box with its first button. */
-class HeadlessInteraction final : public UserInteraction
-{
-public:
-    int showMessage (const MessageBox& box) override
-    {
-        std::cerr << box.title << ": " << box.text << "\n";
-        return 0;
-    }
-
-    juce::Array<juce::File> chooseFiles (const FileChooserRequest&) override { return {}; }
-
-    bool runJob (const JobWindow&, const std::function<void (JobProgress&)>& job) override
-    {
-        struct Progress final : JobProgress
-        {
-            bool shouldStop() const override { return false; }
-            void setProgress (double) override {}
-            void setStatus (const juce::String&) override {}
-        } progress;
-
-        std::thread worker ([&] { job (progress); });
-        worker.join();
-        return true;
-    }
-};
 
 double secondsOf (const std::function<void()>& work)
 {
@@ -103,7 +77,7 @@ double writeFileset (CDItem& project, const juce::File& folder)
 {
     folder.deleteRecursively();
     folder.createDirectory();
-    HeadlessInteraction ui;
+    bench::HeadlessInteraction ui;
     auto ok = false;
     const auto seconds = secondsOf ([&] { ok = DDPWriter (project, ui).writeDDP (folder, false, nullptr); });
 

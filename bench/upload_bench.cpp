@@ -1,6 +1,7 @@
 // Upload throughput on loopback: the product's FTP upload of a fileset against curl's own
 // command-line upload ("curl -T") of the same files to the same stand-in server, as a ratio.
 
+#include "HeadlessInteraction.h"
 #include "upload/FtpUploader.h"
 #include "upload/WebServiceClient.h"
 
@@ -12,33 +13,6 @@ using namespace vantrell;
 
 namespace
 {
-/** Answers every box with its first button and runs jobs without a window. */
-class QuietInteraction final : public UserInteraction
-{
-public:
-    int showMessage (const MessageBox& box) override
-    {
-        std::cerr << box.title << ": " << box.text << "\n";
-        return 0;
-    }
-
-    juce::Array<juce::File> chooseFiles (const FileChooserRequest&) override { return {}; }
-
-    bool runJob (const JobWindow&, const std::function<void (JobProgress&)>& job) override
-    {
-        struct NoProgress final : JobProgress
-        {
-            bool shouldStop() const override { return false; }
-            void setProgress (double) override {}
-            void setStatus (const juce::String&) override {}
-        } progress;
-
-        std::thread worker ([&] { job (progress); });
-        worker.join();
-        return true;
-    }
-};
-
 double secondsOf (const std::function<bool()>& run)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -100,7 +74,7 @@ int main (int argc, char* argv[])
         juce::Thread::sleep (20);
 
     const auto server = juce::JSON::parse (ready)["server"].toString();
-    QuietInteraction ui;
+    bench::HeadlessInteraction ui;
     TransferProgressListener listener (ui);
     WebServiceClient client (listener, webServiceBaseUrl (server));
 
