@@ -1,5 +1,7 @@
 #include "ddp/CDTextPacks.h"
 
+#include "project/TextRules.h"
+
 namespace vantrell
 {
 
@@ -11,18 +13,13 @@ constexpr uint8_t genreType = 0x87;
 constexpr uint8_t sizeInformationType = 0x8f;
 constexpr int maxCharacterPosition = 15;
 
-bool isWritableCharacter (juce::juce_wchar c) noexcept
-{
-    return (c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff);
-}
-
 /** The string's characters as ISO 8859-1 bytes ("?" for anything else) and a closing 0x00. */
 void appendText (std::vector<uint8_t>& buffer, const juce::String& text)
 {
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        buffer.push_back (isWritableCharacter (c) ? (uint8_t) c : (uint8_t) '?');
+        buffer.push_back (isIso88591Character (c) ? (uint8_t) c : (uint8_t) '?');
     }
 
     buffer.push_back (0);

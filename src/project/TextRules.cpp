@@ -8,12 +8,8 @@ namespace vantrell
 bool isIso88591Text (const juce::String& text)
 {
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (! ((c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff)))
+        if (! isIso88591Character (*p))
             return false;
-    }
 
     return true;
 }

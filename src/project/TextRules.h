@@ -5,7 +5,13 @@
 namespace vantrell
 {
 
-/** The CD-Text character test: every character is printable ISO 8859-1 (0x20-0x7E or 0xA0-0xFF). */
+/** One printable ISO 8859-1 character (0x20-0x7E or 0xA0-0xFF): what CD-Text can carry. */
+constexpr bool isIso88591Character (juce::juce_wchar c) noexcept
+{
+    return (c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff);
+}
+
+/** The CD-Text character test: every character is printable ISO 8859-1. */
 bool isIso88591Text (const juce::String& text);
 
 /** A disc or track CD-Text string: at most 160 characters, all printable ISO 8859-1. */
