@@ -72,7 +72,9 @@ TEST (WindowInteraction, MessageBoxShowsItsPartsAndReturnsTheChosenButton)
     }
 
     // Escape closes the box without a choice.
-    WhenAlertShows escaper ([] (juce::AlertWindow& alert) { static_cast<juce::Component&> (alert).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
+    WhenAlertShows escaper ([] (juce::AlertWindow& alert) {
+        static_cast<juce::Component&> (alert).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    });
     EXPECT_EQ (ui.showMessage ({ MessageIcon::question, {}, "Go on?", { "Yes", "No" } }), -1);
 
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -181,8 +183,12 @@ TEST (WindowInteraction, FileChooserReturnsTheChosenFileOrNothing)
 {
     // With a desktop chooser installed, JUCE shows that one instead, which a test can't answer.
     for (auto* desktopChooser : { "zenity", "kdialog" })
-        if (juce::ChildProcess probe; probe.start (juce::StringArray ({ "which", desktopChooser })) && probe.readAllProcessOutput().isNotEmpty())
+    {
+        juce::ChildProcess which;
+
+        if (which.start (juce::StringArray ({ "which", desktopChooser })) && which.readAllProcessOutput().isNotEmpty())
             GTEST_SKIP() << desktopChooser << " is installed";
+    }
 
     const auto folder = juce::File::createTempFile ("chooser");
     ASSERT_TRUE (folder.createDirectory());

@@ -38,7 +38,10 @@ protected:
         return window->getWorkspace();
     }
 
-    juce::TextEditor& editor (const juce::String& id) { return findChild<juce::TextEditor> (window->getWorkspace(), id); }
+    juce::TextEditor& editor (const juce::String& id)
+    {
+        return findChild<juce::TextEditor> (window->getWorkspace(), id);
+    }
 
     /** Focuses the field, types, and presses return, which commits it. */
     void enter (const juce::String& id, const juce::String& text)
