@@ -77,3 +77,11 @@ target_link_libraries (juce_nogui PUBLIC PkgConfig::JUCE_CODECS Threads::Threads
 vantrell_juce_library (juce_gui juce_graphics juce_gui_basics juce_gui_extra
                        juce_audio_devices juce_audio_processors juce_audio_utils)
 target_link_libraries (juce_gui PUBLIC juce_nogui PkgConfig::JUCE_GUI_DEPS)
+
+if (VANTRELL_SANITIZE)
+    # The undefined-behaviour checks are for our own code. JUCE's sources trip them in places we
+    # can't change (left shifts of negative samples in the FLAC reader, memcmp on an empty block,
+    # the GIF decoder of its built-in cursors), so JUCE keeps AddressSanitizer only.
+    target_compile_options (juce_nogui PRIVATE -fno-sanitize=undefined)
+    target_compile_options (juce_gui PRIVATE -fno-sanitize=undefined)
+endif ()

@@ -1,5 +1,7 @@
 #include "project/CDItem.h"
 
+#include "import/RawAudioFormat.h"
+
 namespace vantrell
 {
 
@@ -7,6 +9,7 @@ CDItem::CDItem()
 {
     createRowZeroAndMarkers();
     readerFormats.registerBasicFormats();
+    readerFormats.registerFormat (new RawAudioFormat(), false);
 }
 
 void CDItem::createRowZeroAndMarkers()

@@ -43,6 +43,7 @@ MainComponent::MainComponent (UserInteraction& ui) : interaction (ui)
     createFooter();
     createStepButtons();
     askForMasterType();
+    createGrid();
 
     applicationName = appName;
     updateWindowTitle();
@@ -59,6 +60,7 @@ MainComponent::~MainComponent()
 {
     // The history's actions point into the project and at this view: drop them first.
     undoManager.clearUndoHistory();
+    storeGridLayout();
 }
 
 //==============================================================================
@@ -144,7 +146,8 @@ void MainComponent::askForMasterType()
 //==============================================================================
 void MainComponent::refreshProject()
 {
-    showTotalLength (project.layoutProject());
+    grid->layoutProject();
+    grid->refreshGrid();
 }
 
 void MainComponent::loadTimeline()

@@ -4,6 +4,8 @@
 #include "ddp/ControlFileCipher.h"
 #include "project/CDItem.h"
 #include "project/ProjectView.h"
+#include "workspace/CustomGridModel.h"
+#include "workspace/GridWorkspace.h"
 #include "workspace/WorkspaceLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,6 +26,8 @@ namespace vantrell
 */
 class MainComponent final : public juce::Component,
                             public ProjectView,
+                            public GridWorkspace,
+                            public juce::DragAndDropContainer,
                             private juce::TextEditor::Listener
 {
 public:
@@ -48,7 +52,7 @@ public:
     void refreshHeaderFields (bool clearFirst) override;
 
     /** Shows the disc's total length in its "mm:ss:ff" form. */
-    void showTotalLength (CDDuration total);
+    void showTotalLength (CDDuration total) override;
 
     /** Sets the top-level window's title to the application's name. */
     void updateWindowTitle();
@@ -65,11 +69,32 @@ public:
     /** The cipher of this run's DDP control files (DDPID, DDPMS, PQDESCR). */
     const ControlFileCipher& getStartupCipher() const noexcept { return startupCipher; }
 
-    /** 1: the master is a physical audio CD; 0: individual files. */
-    int getMasterType() const noexcept { return masterType; }
-
     /** Where each part of the workspace goes at the current size. */
     WorkspaceLayout computeLayout() const;
+
+    //==============================================================================
+    // The track grid (MainComponentGrid.cpp)
+
+    /** Asks for audio files and adds them after the selected track as one undo step; true when
+        rows were added. */
+    bool loadFiles();
+
+    CustomGridModel& getGrid() noexcept { return *grid; }
+
+    /** Holds the project against the disc's rules before it is written for upload; a wrong MCN
+        check digit is selected in the MCN field while the customer is asked about it. */
+    bool validateProject();
+
+    ProjectSession& getSession() override { return session; }
+    int getMasterType() const override { return masterType; }
+    bool isEditingLocked() const override { return editingLocked; }
+    bool isPlaying() const override;
+    bool isPositionOutsideSelectedRow (int row) const override;
+    void seekTo (double seconds) override;
+    int readIntSetting (const juce::String& key, int defaultValue) const override;
+    void filesAdded() override;
+    juce::DragAndDropContainer& getDragContainer() override { return *this; }
+    void takeKeyboardFocus() override { grabKeyboardFocus(); }
 
 private:
     //==============================================================================
@@ -94,14 +119,22 @@ private:
     void offerPerformerForAllTracks (const juce::String& performer);
 
     //==============================================================================
+    // The track grid (MainComponentGrid.cpp)
+    void createGrid();
+    void storeGridLayout();
+
+    //==============================================================================
     UserInteraction& interaction;
 
     CDItem project;
     juce::UndoManager undoManager;
     ControlFileCipher startupCipher;   ///< keys the DDP control files of this run; never stored
 
+    ProjectSession session { project, undoManager, *this, interaction };
+
     int masterType = 0;
     bool uploadCompleted = false;
+    bool editingLocked = false;
     juce::String lastMcnText;          ///< the MCN field's dash-free text at its previous change
     juce::String applicationName;
 
@@ -113,6 +146,7 @@ private:
     std::unique_ptr<juce::TextButton> startButton, burnButton, uploadButton;
     std::unique_ptr<juce::Label> startCaption, burnCaption, uploadCaption;
     std::unique_ptr<juce::Label> optionalLabel;
+    std::unique_ptr<CustomGridModel> grid;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -39,6 +39,7 @@ void MainComponent::resized()
     poweredByLabel->setBounds (layout.poweredByLabel);
     infoLink->setBounds (layout.infoLink);
     optionalLabel->setBounds (layout.optionalLabel);
+    grid->setBounds (layout.grid);
 }
 
 void MainComponent::paint (juce::Graphics& g)
@@ -50,9 +51,9 @@ void MainComponent::paint (juce::Graphics& g)
 
     // An engraved frame in the two-pixel border the grid leaves around its table: dark above
     // and to the left, light below and to the right.
-    const auto grid = computeLayout().grid;
-    const auto gw = grid.getWidth();
-    const auto gh = grid.getHeight();
+    const auto gridBounds = computeLayout().grid;
+    const auto gw = gridBounds.getWidth();
+    const auto gh = gridBounds.getHeight();
 
     g.setColour (juce::Colour (0xff999999));
     g.fillRect (1, 1, 1, gh - 2);   // x = 1, y = 1 .. h - 2

@@ -1,0 +1,120 @@
+#include "cli/CliCommand.h"
+#include "cli/TerminalInteraction.h"
+#include "ddp/CDTextPacks.h"
+#include "ddp/DDPReader.h"
+#include "project/ProjectFile.h"
+
+#include <iostream>
+
+namespace vantrell::cli
+{
+
+namespace
+{
+void printDisc (const CDItem& project, std::ostream& out)
+{
+    const std::pair<const char*, juce::String> fields[] = {
+        { "Title", project.discTitle },
+        { "Performer", project.discPerformer },
+        { "Songwriter", project.discSongwriter },
+        { "Composer", project.discComposer },
+        { "Arranger", project.discArranger },
+        { "Message", project.discMessage },
+        { "Identification", project.discIdentification },
+        { "Genre", juce::String (project.genreCode) + " " + genreName (project.genreCode) },
+        { "Language", juce::String (project.languageCode) + " " + languageName (project.languageCode) },
+        { "MCN", project.mcn },
+        { "Total length", project.endMarker->start.toString() },
+    };
+
+    for (auto& [name, value] : fields)
+        out << (juce::String (name) + ":").paddedRight (' ', 16) << value << "\n";
+
+    if (! project.dataRows.empty())
+        out << "Data session:   gap " << project.audioLeadOutMarker->length.toString() << ", lead-in "
+            << project.dataLeadInMarker->length.toString() << "\n";
+}
+
+void printRow (const IndexItem& row, std::ostream& out)
+{
+    auto column = [] (const juce::String& text, int width) { return text.paddedRight (' ', width); };
+
+    out << column (juce::String (row.track), 6) << column (juce::String (row.index), 6)
+        << column (row.start.toString(), 10) << column (row.length.toString(), 10)
+        << column (row.fileOffset.toString(), 10) << column (row.fileName, 13) << column (row.isrc, 13);
+
+    const std::pair<const char*, juce::String> texts[] = {
+        { "title", row.title }, { "performer", row.performer }, { "songwriter", row.songwriter },
+        { "composer", row.composer }, { "arranger", row.arranger }, { "message", row.message },
+    };
+
+    juce::StringArray cdText;
+
+    for (auto& [name, value] : texts)
+        if (value.isNotEmpty())
+            cdText.add (juce::String (name) + "=\"" + value + "\"");
+
+    out << cdText.joinIntoString (" ") << "\n";
+}
+
+int run (const juce::StringArray& args)
+{
+    auto json = false;
+    juce::StringArray folders;
+
+    for (auto& arg : args)
+    {
+        if (arg == "--json")
+            json = true;
+        else if (arg.startsWith ("-"))
+            return (std::cerr << "vantrell info: unknown option " << arg << ".\n", 2);
+        else
+            folders.add (arg);
+    }
+
+    if (folders.size() != 1)
+        return (std::cerr << "vantrell info: give exactly one fileset folder.\nTry \"vantrell info --help\".\n", 2);
+
+    TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
+    CDItem project;
+    project.reset();
+
+    if (! DDPReader (project, ui).readDDP (nullptr, juce::File::getCurrentWorkingDirectory().getChildFile (folders[0])))
+        return 1;
+
+    project.layoutProject();
+
+    if (json)
+    {
+        std::cout << juce::JSON::toString (projectFile::toJSON (project, true)) << "\n";
+        return 0;
+    }
+
+    printDisc (project, std::cout);
+    std::cout << "\nTrack Index Start     Length    Offset    File         ISRC         CD-Text\n";
+
+    for (int i = 0; i < project.rowCount(); ++i)
+        printRow (*project.getRow (i), std::cout);
+
+    for (auto& row : project.dataRows)
+        printRow (*row, std::cout);
+
+    return 0;
+}
+
+const CliCommand command {
+    "info",
+    "show the disc data and every row of a DDP fileset",
+    "Usage: vantrell info DIR [--json]\n"
+    "\n"
+    "Reads the DDP fileset in DIR and prints the disc data and every row: track, index, start,\n"
+    "length, offset in its image file, ISRC and CD-Text (times as mm:ss:ff).\n"
+    "\n"
+    "  --json   print the disc in the project-file format, each row with its start (in frames)\n",
+    run
+};
+
+const CliCommand::Registration registration (command);
+} // namespace
+
+} // namespace vantrell::cli

@@ -1,0 +1,218 @@
+#include "cli/CliCommand.h"
+#include "cli/TerminalInteraction.h"
+#include "ddp/DDPReader.h"
+#include "ddp/DDPWriter.h"
+#include "ddp/UploadPackage.h"
+#include "import/AudioFileImport.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectValidation.h"
+
+#include <iostream>
+
+namespace vantrell::cli
+{
+
+namespace
+{
+/** Without a grid or a player, refreshing the project only means the layout pass. */
+class LayoutOnlyView final : public ProjectView
+{
+public:
+    explicit LayoutOnlyView (CDItem& projectToUse) : project (projectToUse) {}
+
+    void refreshProject() override { project.layoutProject(); }
+    void loadTimeline() override {}
+    void refreshHeaderFields (bool) override {}
+
+private:
+    CDItem& project;
+};
+
+struct MakeOptions
+{
+    juce::File out, projectFile;
+    juce::Array<juce::File> audioFiles;
+    ImportOptions import;
+    bool titlesFromNames = false, yes = false, pauseOrOffsetGiven = false;
+};
+
+int usageError (const juce::String& text)
+{
+    std::cerr << "vantrell make: " << text << "\nTry \"vantrell make --help\".\n";
+    return 2;
+}
+
+/** Parses the arguments; returns 0 when they are usable, else the exit status after a message. */
+int parse (const juce::StringArray& args, MakeOptions& options)
+{
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        const auto needsValue = arg == "--out" || arg == "--project" || arg == "--pause-seconds" || arg == "--index-offset";
+
+        if (needsValue && i + 1 >= args.size())
+            return usageError (arg + " needs a value.");
+
+        if (arg == "--out")
+        {
+            options.out = workingFolder.getChildFile (args[++i]);
+        }
+        else if (arg == "--project")
+        {
+            options.projectFile = workingFolder.getChildFile (args[++i]);
+        }
+        else if (arg == "--pause-seconds")
+        {
+            const auto text = args[++i].trim();
+
+            if (text.isEmpty() || ! text.containsOnly ("0123456789.") || text.getDoubleValue() > 3600.0)
+                return usageError ("--pause-seconds needs a number of seconds from 0 to 3600, not \"" + text + "\".");
+
+            options.import.defaultPause = juce::roundToInt (text.getDoubleValue() * cd::framesPerSecond);
+            options.pauseOrOffsetGiven = true;
+        }
+        else if (arg == "--index-offset")
+        {
+            const auto text = args[++i].trim();
+
+            if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 6)
+                return usageError ("--index-offset needs a whole number of frames, not \"" + text + "\".");
+
+            options.import.indexOffset = text.getIntValue();
+            options.pauseOrOffsetGiven = true;
+        }
+        else if (arg == "--titles-from-names")
+        {
+            options.titlesFromNames = true;
+        }
+        else if (arg == "--yes")
+        {
+            options.yes = true;
+        }
+        else if (arg.startsWith ("-"))
+        {
+            return usageError ("unknown option " + arg + ".");
+        }
+        else
+        {
+            options.audioFiles.add (workingFolder.getChildFile (arg));
+        }
+    }
+
+    if (options.out == juce::File())
+        return usageError ("--out DIR is required.");
+
+    const auto fromProject = options.projectFile != juce::File();
+
+    if (fromProject && (! options.audioFiles.isEmpty() || options.titlesFromNames || options.pauseOrOffsetGiven))
+        return usageError ("--project can't be combined with audio files or import options.");
+
+    if (! fromProject && options.audioFiles.isEmpty())
+        return usageError ("give --project FILE or one or more audio files.");
+
+    return 0;
+}
+
+bool isEmptyFolder (const juce::File& folder)
+{
+    return folder.isDirectory()
+        && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*") == 0
+        && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*") == 0;
+}
+
+int run (const juce::StringArray& args)
+{
+    MakeOptions options;
+
+    if (const auto status = parse (args, options); status != 0)
+        return status;
+
+    if (options.out.exists() && ! isEmptyFolder (options.out))
+    {
+        std::cerr << "vantrell make: " << options.out.getFullPathName() << " exists and is not an empty folder.\n";
+        return 1;
+    }
+
+    const auto titlesFromNames = options.titlesFromNames;
+    const auto questions = TerminalInteraction::answerQuestions (options.yes);
+
+    // The import's one question of its own is whether to take the file names as titles.
+    TerminalInteraction ui ([titlesFromNames, questions] (const MessageBox& box) {
+        return box.title == "CD-Text" ? juce::String (titlesFromNames ? "Yes" : "No") : questions (box);
+    });
+
+    CDItem project;
+    project.reset();
+
+    if (options.projectFile != juce::File())
+    {
+        juce::String error;
+
+        if (! projectFile::load (options.projectFile, project, error))
+        {
+            showError (ui, error);
+            return 1;
+        }
+    }
+    else
+    {
+        juce::UndoManager undoManager;
+        LayoutOnlyView view (project);
+        ProjectSession session { project, undoManager, view, ui };
+
+        if (! importFiles (session, options.audioFiles, project.rowCount(), options.import))
+            return 1;
+    }
+
+    project.layoutProject();
+
+    if (! validateProject (project, ui))
+        return 1;
+
+    if (! options.out.isDirectory() && ! options.out.createDirectory())
+    {
+        showError (ui, "Could not create the folder " + options.out.getFullPathName() + ".");
+        return 1;
+    }
+
+    if (! DDPWriter (project, ui).writeDDP (options.out, UploadPackage::hasCDText (project), nullptr))
+        return 1;
+
+    CDItem check;
+    check.reset();
+
+    if (! DDPReader (check, ui).readDDP (nullptr, options.out))
+        return 1;
+
+    check.layoutProject();
+    std::cout << "Wrote " << options.out.getFullPathName() << ": " << check.getRow (check.rowCount() - 1)->track << " tracks, "
+              << check.endMarker->start.toString() << "\n";
+    return 0;
+}
+
+const CliCommand command {
+    "make",
+    "write a DDP 2.00 fileset from audio files or a project file",
+    "Usage: vantrell make --out DIR (--project FILE | [options] AUDIO...) [--yes]\n"
+    "\n"
+    "Builds the disc, checks it as the application does before an upload, writes a DDP 2.00\n"
+    "fileset (control files in plain text) into DIR and reads it back to verify it.\n"
+    "\n"
+    "  --out DIR              the folder to write; created, refused when it exists and is not empty\n"
+    "  --project FILE         the disc as a JSON project file\n"
+    "  AUDIO...               WAV, AIFF or FLAC files at 44.1 kHz, one track each, sorted by name\n"
+    "  --pause-seconds S      pause before every track but the first (default 2)\n"
+    "  --index-offset FRAMES  silence between a track's index point and its audio (default 10)\n"
+    "  --titles-from-names    take the file names as CD-Text titles\n"
+    "  --yes                  answer Yes to the checks' questions (default: No, which stops)\n"
+    "\n"
+    "Exit status 0 only when the fileset was written and verified.\n",
+    run
+};
+
+const CliCommand::Registration registration (command);
+} // namespace
+
+} // namespace vantrell::cli

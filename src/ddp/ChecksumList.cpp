@@ -1,0 +1,87 @@
+#include "ddp/ChecksumList.h"
+
+#include "ddp/DDPRecords.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+namespace vantrell::checksumList
+{
+
+juce::String md5OfFile (const juce::File& file)
+{
+    juce::FileInputStream input (file);
+
+    if (! input.openedOk())
+        return {};
+
+    // The library hashes in small reads; a large buffer keeps the system calls few.
+    juce::BufferedInputStream buffered (input, 1 << 20);
+    return juce::MD5 (buffered, -1).toHexString();
+}
+
+juce::String line (const juce::String& md5, const juce::String& fileName)
+{
+    return md5 + " *" + fileName + "\r\n";
+}
+
+bool verify (const juce::File& folder, UserInteraction& ui, const std::function<void (const Entry&)>& onMatch)
+{
+    const auto listFile = folder.getChildFile (ddp::names::checksums);
+
+    if (! listFile.existsAsFile())
+    {
+        showError (ui, "File not found: " + juce::String (ddp::names::checksums) + ".");
+        return false;
+    }
+
+    juce::StringArray lines;
+    lines.addLines (listFile.loadFileAsString());
+    lines.removeEmptyStrings();
+
+    if (lines.isEmpty())
+    {
+        showError (ui, juce::String (ddp::names::checksums) + " lists no files.");
+        return false;
+    }
+
+    auto allMatch = true;
+
+    for (auto& text : lines)
+    {
+        const auto md5 = text.upToFirstOccurrenceOf (" ", false, false).toLowerCase();
+        auto name = text.fromFirstOccurrenceOf (" ", false, false);
+
+        if (name.startsWithChar ('*'))
+            name = name.substring (1);
+
+        // A name that is not a plain file name beside the list would point elsewhere.
+        if (md5.length() != 32 || ! md5.containsOnly ("0123456789abcdef") || name.isEmpty()
+            || name.containsAnyOf ("/\\") || name == "." || name == "..")
+        {
+            showError (ui, "Invalid line in " + juce::String (ddp::names::checksums) + ": " + text);
+            allMatch = false;
+            continue;
+        }
+
+        const auto file = folder.getChildFile (name);
+
+        if (! file.existsAsFile())
+        {
+            showError (ui, "File not found: " + name + ".");
+            allMatch = false;
+        }
+        else if (md5OfFile (file) != md5)
+        {
+            showError (ui, "The MD5 checksum of " + name + " does not match " + juce::String (ddp::names::checksums) + ".");
+            allMatch = false;
+        }
+        else
+        {
+            onMatch ({ md5, name });
+        }
+    }
+
+    return allMatch;
+}
+
+} // namespace vantrell::checksumList

@@ -1,0 +1,572 @@
+#include "ddp/DDPWriter.h"
+
+#include "ddp/CDTextFile.h"
+#include "ddp/ChecksumList.h"
+#include "ddp/DDPRecords.h"
+#include "ddp/GrowingFileHasher.h"
+#include "ddp/ISOfile.h"
+#include "import/Dither.h"
+#include "import/RawAudioFormat.h"
+
+#include <future>
+
+namespace vantrell
+{
+
+namespace
+{
+constexpr int outputBufferBytes = 32768;
+constexpr int floatChunkFrames = 262144;    // at most 1,048,576 sample frames are converted at once
+constexpr int copyChunkFrames = 16384;      // small enough for the buffers to stay in the cache
+constexpr int silenceChunkFrames = 65536;
+} // namespace
+
+/** One run of the writing job; lives on the worker thread for the job's duration. */
+class DDPWriter::Job final
+{
+public:
+    Job (DDPWriter& ownerToUse, JobProgress& progressToUse)
+        : owner (ownerToUse), project (ownerToUse.project), progress (progressToUse),
+          folder (ownerToUse.ddpFolder), hasData (! project.dataRows.empty())
+    {
+    }
+
+    void run()
+    {
+        if (project.rows.empty())
+        {
+            // Nothing to write; a failure must still say why.
+            if (! owner.jobSucceeded)
+                owner.jobError = "Empty project.";
+            return;
+        }
+
+        resetDither();
+
+        const auto imageName = juce::String (hasData ? ddp::names::audioImage : ddp::names::singleImage);
+        const auto image = folder.getChildFile (imageName);
+
+        // The image is hashed as it is written, on a thread of its own: the checksum list needs
+        // the MD5 of the stored bytes, and reading them back afterwards would double the time.
+        GrowingFileHasher imageHash (image);
+        imageHasher = &imageHash;
+        writeAudioImage (image);
+        imageHasher = nullptr;
+        const auto audioSectors = image.getSize() / cd::bytesPerFrame;
+
+        const auto dataImage = folder.getChildFile (ddp::names::dataImage);
+        juce::int64 dataSectors = 0, dataStart = 0;
+
+        // After a cancel the fileset is abandoned, so the data image would only cost time.
+        if (hasData && ! failed && ! progress.shouldStop())
+        {
+            progress.setStatus ("Writing " + juce::String (ddp::names::dataImage) + "...");
+            progress.setProgress (lastTrack / (double) (lastTrack + 1));
+            dataStart = project.dataRows.front()->start.getTotalFrames();
+            writeDataImage (dataImage, dataStart);
+            dataSectors = dataImage.getSize() / cd::dataSectorBytes;
+        }
+
+        progress.setProgress (-1.0);
+
+        if (! failed && ! progress.shouldStop())
+        {
+            progress.setStatus ("Writing PQDESCR...");
+            const auto pqText = buildPQDescriptor();
+            const auto pqMD5 = writeControlFile (ddp::names::pqDescriptor, pqText);
+
+            const auto cdTextFile = folder.getChildFile (ddp::names::cdText);
+
+            if (owner.withCDText)
+            {
+                progress.setStatus ("Writing CDTEXT.BIN...");
+
+                // A file that could not be written is reported by the re-read of the fileset,
+                // which fails to find or read it.
+                juce::String ignoredError;
+                writeCDTextFile (project, cdTextFile, ignoredError);
+            }
+
+            progress.setStatus ("Writing DDPMS...");
+            std::string mapText;
+            using Kind = ddp::MapEntry::Kind;
+
+            if (owner.withCDText)
+                mapText += ddp::mapEntry ({ Kind::cdText, cdTextFile.getSize(), 0, {} });
+
+            mapText += ddp::mapEntry ({ Kind::pqDescriptor, (juce::int64) pqText.size(), 0, {} });
+            mapText += ddp::mapEntry ({ Kind::audioImage, audioSectors, 0, imageName });
+
+            if (hasData)
+                mapText += ddp::mapEntry ({ Kind::dataImage, dataSectors, dataStart, ddp::names::dataImage });
+
+            const auto mapMD5 = writeControlFile (ddp::names::map, mapText);
+
+            progress.setStatus ("Writing DDPID...");
+            const auto idMD5 = writeControlFile (ddp::names::identifier, ddp::identifierRecord (project.mcn, hasData));
+
+            progress.setProgress (-1.0);
+            progress.setStatus ("Calculating MD5 checksums...\r\n\r\n(this can take a while)");
+            const auto imageMD5 = imageHash.finish();
+            writeChecksumList ({ { folder.getChildFile (ddp::names::identifier), idMD5 },
+                                 { folder.getChildFile (ddp::names::map), mapMD5 },
+                                 { folder.getChildFile (ddp::names::pqDescriptor), pqMD5 },
+                                 { image, imageMD5 },
+                                 { dataImage, {} },
+                                 { cdTextFile, {} } });
+
+            owner.jobSucceeded = true;
+        }
+
+        if (progress.shouldStop())
+        {
+            owner.jobError = "Process interrupted.";
+            owner.jobSucceeded = false;
+        }
+        else if (failed)
+        {
+            owner.jobSucceeded = false;
+        }
+    }
+
+private:
+    //==============================================================================
+    void fail (const juce::String& error)
+    {
+        if (! failed)
+            owner.jobError = error;
+
+        failed = true;
+    }
+
+    void writeAudioImage (const juce::File& image)
+    {
+        lastTrack = project.rows.back()->track;
+        const auto denominator = (double) (hasData ? lastTrack + 1 : lastTrack);
+        const auto numRows = project.rowCount();
+        auto previousCarry = 0;
+
+        for (int t = 1; t <= lastTrack && ! failed && ! progress.shouldStop(); ++t)
+        {
+            trackProgressBase = (t - 1) / denominator;
+            trackProgressScale = 1.0 / denominator;
+            trackFramesDone = 0;
+            trackFramesTotal = 0;
+            lastReported = 0;
+
+            for (int i = 0; i < numRows; ++i)
+                if (auto* row = project.getRow (i); row->track == t)
+                    trackFramesTotal += row->length.getTotalFrames() + row->indexOffset;
+
+            progress.setProgress (trackProgressBase);
+            progress.setStatus ("Writing image...");
+
+            auto stream = std::make_unique<juce::FileOutputStream> (image, outputBufferBytes);
+
+            if (stream->failedToOpen())
+            {
+                fail ("Error creating file.");
+                return;
+            }
+
+            auto* streamPtr = stream.get();
+            std::unique_ptr<juce::AudioFormatWriter> writer (
+                RawAudioFormat().createWriterFor (streamPtr, cd::sampleRate, 2, 16, {}, 0));
+
+            if (writer == nullptr)
+            {
+                fail ("Error creating file.");
+                return;
+            }
+
+            stream.release();   // the writer owns it now
+
+            for (int i = 0; i < numRows && ! failed; ++i)
+            {
+                const auto& row = *project.getRow (i);
+
+                if (row.track != t)
+                    continue;
+
+                writeRow (*writer, row, i == numRows - 1, previousCarry);
+                previousCarry = row.carrySamples;
+
+                if (progress.shouldStop())
+                    break;
+            }
+
+            // Buffered bytes reach the disk only here; a full disk must not pass unnoticed.
+            streamPtr->flush();
+
+            if (streamPtr->getStatus().failed())
+                fail ("Error writing data.");
+        }
+    }
+
+    void writeRow (juce::AudioFormatWriter& writer, const IndexItem& row, bool isLastRow, int previousCarry)
+    {
+        const auto ownFrames = juce::jmax ((juce::int64) 0,
+                                           (juce::int64) row.length.getTotalFrames() * cd::samplesPerFrame
+                                               + row.carrySamples - previousCarry);
+
+        if (row.isPause())
+        {
+            writeSilence (writer, ownFrames);
+            return;
+        }
+
+        // Through a stream, so that every registered format is asked in turn and raw PCM (the
+        // image files of a fileset read back) is the fallback; opening by file would go by the
+        // file's extension.
+        std::unique_ptr<juce::AudioFormatReader> reader;
+
+        if (auto stream = row.getSourceFile().createInputStream())
+            reader.reset (project.readerFormats.createReaderFor (std::move (stream)));
+
+        if (reader == nullptr)
+        {
+            fail ("Error opening file " + row.fileName + ".");
+            return;
+        }
+
+        writeSilence (writer, (juce::int64) row.indexOffset * cd::samplesPerFrame);
+
+        const auto firstFrame = (juce::int64) row.fileOffset.getTotalFrames() * cd::samplesPerFrame;
+
+        if (reader->numChannels == 2 && reader->bitsPerSample == 16 && ! reader->usesFloatingPointData)
+            copyAudio (writer, *reader, firstFrame, ownFrames, row.fileName);
+        else
+            convertAudio (writer, *reader, firstFrame, ownFrames, row.fileName);
+
+        if (isLastRow && row.carrySamples >= 1 && row.carrySamples < cd::samplesPerFrame)
+            writeSilence (writer, cd::samplesPerFrame - row.carrySamples);
+    }
+
+    /** 16-bit stereo goes across unchanged: the reader's integers carry the samples in their
+        upper 16 bits, which is all the raw writer keeps. */
+    void copyAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
+                    juce::int64 numFrames, const juce::String& fileName)
+    {
+        const auto chunk = (int) juce::jmin ((juce::int64) copyChunkFrames, numFrames);
+
+        if (chunk <= 0)
+            return;
+
+        juce::HeapBlock<int> left ((size_t) chunk), right ((size_t) chunk);
+
+        for (juce::int64 done = 0; done < numFrames && ! failed && ! progress.shouldStop();)
+        {
+            const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
+            int* channels[] = { left.get(), right.get(), nullptr };
+
+            if (! reader.read (channels, 2, position + done, n, false))
+            {
+                fail ("Error opening file " + fileName + ".");
+                return;
+            }
+
+            const int* input[] = { channels[0], channels[1], nullptr };
+
+            if (! writer.write (input, n))
+            {
+                fail ("Error writing data.");
+                return;
+            }
+
+            done += n;
+            reportFrames (n);
+        }
+    }
+
+    /** Anything else passes through floats: mono fills both channels from the first one, and
+        any depth but 16 bits is dithered down. Decoding the next chunk runs on another thread
+        while this one is dithered and written, since either alone leaves a core idle. */
+    void convertAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
+                       juce::int64 numFrames, const juce::String& fileName)
+    {
+        const auto chunk = (int) juce::jmin ((juce::int64) floatChunkFrames, numFrames);
+
+        if (chunk <= 0)
+            return;
+
+        juce::AudioBuffer<float> buffers[2] { { 2, chunk }, { 2, chunk } };
+        juce::HeapBlock<int> left ((size_t) chunk), right ((size_t) chunk);
+        const auto stereo = reader.numChannels == 2;
+        const auto needsDither = reader.bitsPerSample != 16 || reader.usesFloatingPointData;
+
+        // Only one thread at a time uses the reader: the next read starts after the previous
+        // one was collected.
+        auto readChunk = [&reader, position, numFrames, chunk, stereo, &buffers] (int which, juce::int64 done) {
+            const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
+            return reader.read (&buffers[which], 0, n, position + done, true, stereo);
+        };
+
+        auto pending = std::async (std::launch::async, readChunk, 0, (juce::int64) 0);
+
+        for (juce::int64 done = 0, which = 0; done < numFrames; which ^= 1)
+        {
+            const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
+
+            if (! pending.get())
+            {
+                fail ("Error opening file " + fileName + ".");
+                return;
+            }
+
+            if (failed || progress.shouldStop())
+                return;
+
+            if (done + n < numFrames)
+                pending = std::async (std::launch::async, readChunk, (int) (which ^ 1), done + n);
+
+            auto& buffer = buffers[which];
+
+            if (needsDither)
+                ditherTo16Bits (buffer, 1, 1, 0);
+
+            // The library's float-to-integer conversion scales by 2^31 - 1, which puts large
+            // 16-bit steps one below where they belong; convert exactly instead.
+            toSixteenBitSteps (buffer.getReadPointer (0), left, n);
+            toSixteenBitSteps (buffer.getReadPointer (1), right, n);
+            const int* input[] = { left.get(), right.get(), nullptr };
+
+            if (! writer.write (input, n))
+            {
+                fail ("Error writing data.");
+                break;
+            }
+
+            done += n;
+            reportFrames (n);
+        }
+
+        // A read still running must end before the buffers go.
+        if (pending.valid())
+            pending.wait();
+    }
+
+    static void toSixteenBitSteps (const float* source, int* destination, int numFrames) noexcept
+    {
+        for (int i = 0; i < numFrames; ++i)
+            destination[i] = juce::jlimit (-32768, 32767, juce::roundToInt (source[i] * 32768.0f)) * 65536;
+    }
+
+    void writeSilence (juce::AudioFormatWriter& writer, juce::int64 numFrames)
+    {
+        static const std::vector<int> zeros ((size_t) silenceChunkFrames, 0);
+        const int* input[] = { zeros.data(), zeros.data(), nullptr };
+
+        for (juce::int64 done = 0; done < numFrames && ! failed;)
+        {
+            const auto n = (int) juce::jmin ((juce::int64) silenceChunkFrames, numFrames - done);
+
+            if (! writer.write (input, n))
+            {
+                fail ("Error writing data.");
+                return;
+            }
+
+            done += n;
+            reportFrames (n);
+        }
+    }
+
+    void reportFrames (int sampleFrames)
+    {
+        if (imageHasher != nullptr)
+            imageHasher->dataWritten();
+
+        trackFramesDone += sampleFrames;
+
+        if (trackFramesTotal <= 0)
+            return;
+
+        // A few updates per second are plenty for the bar.
+        const auto fraction = (double) trackFramesDone / ((double) trackFramesTotal * cd::samplesPerFrame);
+
+        if (fraction - lastReported >= 0.01)
+        {
+            lastReported = fraction;
+            progress.setProgress (trackProgressBase + trackProgressScale * juce::jmin (1.0, fraction));
+        }
+    }
+
+    //==============================================================================
+    void writeDataImage (const juce::File& dataImage, juce::int64 dataStart)
+    {
+        for (auto& rowPtr : project.dataRows)
+        {
+            const auto& row = *rowPtr;
+
+            if (row.index == 0)
+            {
+                appendZeroSectors (dataImage, row.length.getTotalFrames());
+            }
+            else if (row.index == 1)
+            {
+                ISOfile source (row.getSourceFile());
+
+                if (! source.copyVolumeTo (dataImage, (juce::int64) row.fileOffset.getTotalFrames() * cd::dataSectorBytes))
+                {
+                    fail ("Error opening file " + row.fileName + ".");
+                    return;
+                }
+
+                // Without the address the volume was mastered for, its sector numbers can't be
+                // moved; copying it unmoved would give a data session that points elsewhere.
+                const auto mastered = source.masteredStart();
+                const auto wanted = dataStart * cd::dataSectorBytes;
+
+                if (mastered < 0)
+                {
+                    fail (row.fileName + " is not a valid ISO file.");
+                    return;
+                }
+
+                if (mastered != wanted && ! ISOfile (dataImage).relocate (mastered - wanted))
+                {
+                    fail ("Error writing data.");
+                    return;
+                }
+            }
+        }
+    }
+
+    void appendZeroSectors (const juce::File& file, int numSectors)
+    {
+        juce::FileOutputStream out (file, outputBufferBytes);
+
+        if (out.failedToOpen())
+        {
+            fail ("Error creating file.");
+            return;
+        }
+
+        static const std::vector<char> zeros ((size_t) cd::dataSectorBytes, 0);
+
+        for (int i = 0; i < numSectors; ++i)
+            if (! out.write (zeros.data(), zeros.size()))
+                break;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            fail ("Error writing data.");
+    }
+
+    //==============================================================================
+    std::string buildPQDescriptor() const
+    {
+        std::string text;
+        auto add = [&text] (const ddp::PQEntry& entry) { text += ddp::pqEntry (entry); };
+        auto twoDigits = [] (int value) { return juce::String (value).paddedLeft ('0', 2); };
+
+        add ({ "00", "00", project.leadInMarker->start, false, {}, project.mcn });
+
+        for (int i = 0; i < project.rowCount(); ++i)
+        {
+            const auto& row = *project.getRow (i);
+
+            if (row.track == 1 && row.index == 0 && i != 0)
+                continue;
+
+            add ({ twoDigits (row.track), twoDigits (row.index), row.start, false, row.isrc, {} });
+        }
+
+        add ({ "AA", "01", project.audioLeadOutMarker->start, false, {}, {} });
+
+        if (hasData)
+        {
+            add ({ "00", "00", project.dataLeadInMarker->start, true, {}, {} });
+
+            for (auto& row : project.dataRows)
+                add ({ twoDigits (row->track), twoDigits (row->index), row->start, true, row->isrc, {} });
+
+            add ({ "AA", "01", project.dataLeadOutMarker->start, true, {}, {} });
+        }
+
+        add ({ "AA", "01", project.endMarker->start, hasData, {}, {} });
+        return text;
+    }
+
+    /** Writes one of DDPID, DDPMS and PQDESCR and returns the MD5 of its plain text. */
+    juce::String writeControlFile (const char* name, std::string text)
+    {
+        const auto md5 = juce::MD5 (text.data(), text.size()).toHexString();
+
+        if (owner.ddpCipher != nullptr)
+            owner.ddpCipher->encipher (text.data(), text.size());
+
+        juce::FileOutputStream out (folder.getChildFile (name), outputBufferBytes);
+
+        if (out.openedOk())
+            out.write (text.data(), text.size());
+
+        return md5;
+    }
+
+    /** One line per file that exists, in the given order; an empty MD5 means: hash the file
+        as stored now. */
+    void writeChecksumList (const std::vector<std::pair<juce::File, juce::String>>& files)
+    {
+        juce::FileOutputStream out (folder.getChildFile (ddp::names::checksums), outputBufferBytes);
+
+        if (! out.openedOk())
+            return;
+
+        for (auto& [file, md5] : files)
+            if (file.existsAsFile())
+                out << checksumList::line (md5.isNotEmpty() ? md5 : checksumList::md5OfFile (file), file.getFileName());
+    }
+
+    //==============================================================================
+    DDPWriter& owner;
+    CDItem& project;
+    JobProgress& progress;
+    const juce::File folder;
+    const bool hasData;
+
+    bool failed = false;
+    GrowingFileHasher* imageHasher = nullptr;
+    int lastTrack = 0;
+    double trackProgressBase = 0, trackProgressScale = 0, lastReported = -1.0;
+    juce::int64 trackFramesDone = 0, trackFramesTotal = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (Job)
+};
+
+//==============================================================================
+DDPWriter::DDPWriter (CDItem& projectToWrite, UserInteraction& uiToUse) : project (projectToWrite), ui (uiToUse)
+{
+}
+
+bool DDPWriter::writeDDP (const juce::File& folder, bool writeCDText, const ControlFileCipher* cipher)
+{
+    ddpFolder = folder;
+    withCDText = writeCDText;
+    ddpCipher = cipher;
+    jobKind = writeFilesetJob;
+    jobError = {};
+
+    const auto finished = ui.runJob ({ "Please wait...", {}, true, 10000 }, [this] (JobProgress& progress) {
+        if (jobKind != writeFilesetJob)
+            return;
+
+        progress.setProgress (-1.0);
+        progress.setStatus ("Preparing to write...");
+        Job (*this, progress).run();
+    });
+
+    if (! finished)
+    {
+        ui.showMessage ({ MessageIcon::info, "Ready", "User abort.", { "OK" } });
+        return false;
+    }
+
+    if (! jobSucceeded)
+        ui.showMessage ({ MessageIcon::warning, "Error", jobError, { "OK" } });
+
+    return jobSucceeded;
+}
+
+} // namespace vantrell

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/UserInteraction.h"
+#include "ddp/ControlFileCipher.h"
+#include "ddp/PackageWorkspace.h"
+#include "project/CDItem.h"
+
+namespace vantrell
+{
+
+/**
+    Turns the project into the upload package: validation, a fresh private work folder, the DDP
+    fileset (control files enciphered with the run's cipher), "Filetype.txt", and a re-read of
+    the fileset into the project so that what is shown and played is what will be sent.
+    Everything is called on the message thread; only the writing runs on a worker thread
+    behind its progress window.
+*/
+class UploadPackage final
+{
+public:
+    UploadPackage (CDItem& project, UserInteraction& ui, const ControlFileCipher& startupCipher,
+                   PackageWorkspace& workspace, PackageState& state);
+
+    /** Builds the package unless one for the current state already exists. Returns false when
+        validation, writing or the re-read failed (each has shown its message). */
+    bool preparePackage();
+
+    /** Writes the fileset into folder, with CD-Text when the project has any. */
+    bool writeFileset (const juce::File& folder);
+
+    /** Empties the project and reads the fileset in folder into it; on failure the project is
+        left empty. Refreshes the workspace's views either way. */
+    bool reloadFromFileset (const juce::File& folder);
+
+    /** True when some disc-level or track CD-Text is set (row 0, ISRC and MCN do not count). */
+    static bool hasCDText (const CDItem& project);
+
+    static constexpr const char* fileTypeFileName = "Filetype.txt";
+
+private:
+    bool createWorkFolder();
+    bool writeFileType() const;
+
+    CDItem& project;
+    UserInteraction& ui;
+    const ControlFileCipher& startupCipher;
+    PackageWorkspace& workspace;
+    PackageState& state;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UploadPackage)
+};
+
+} // namespace vantrell

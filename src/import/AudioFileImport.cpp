@@ -1,0 +1,239 @@
+#include "import/AudioFileImport.h"
+
+#include "project/RowListCopy.h"
+#include "project/UndoActions.h"
+
+#include <algorithm>
+
+namespace vantrell
+{
+
+namespace
+{
+/** The reader for a file's extension and the words its messages use for such a file. */
+struct AcceptedFormat
+{
+    std::unique_ptr<juce::AudioFormat> format;
+    juce::String kind;
+};
+
+AcceptedFormat formatForExtension (const juce::String& lowerCaseExtension)
+{
+    if (lowerCaseExtension == ".wav")
+        return { std::make_unique<juce::WavAudioFormat>(), "wave" };
+
+    if (lowerCaseExtension == ".aif" || lowerCaseExtension == ".aiff" || lowerCaseExtension == ".aifc")
+        return { std::make_unique<juce::AiffAudioFormat>(), "aif" };
+
+    if (lowerCaseExtension == ".flac")
+        return { std::make_unique<juce::FlacAudioFormat>(), "flac" };
+
+    return {};
+}
+
+bool hasAudioExtension (const juce::String& fileName)
+{
+    return formatForExtension (fileName.fromLastOccurrenceOf (".", true, false).toLowerCase()).format != nullptr;
+}
+
+void showOpenError (UserInteraction& ui, const juce::File& file)
+{
+    showError (ui, "Error opening file: " + file.getFileName() + ".");
+}
+
+constexpr auto sampleRateSummaryStart = "The Vantrell App has detected that the sample rate for the file(s):\r\n";
+constexpr auto sampleRateSummaryEnd =
+    "\r\n\r\nis not compatible with this software. WAV, AIFF, or FLAC files must be at a sample rate of 44.1K. "
+    "If you wish to use a different sample rate, go back to the Brindelhub, and on the \"Upload Method\" page, "
+    "select Tarvex.";
+} // namespace
+
+int addAudioFile (CDItem& project, UserInteraction& ui, const juce::File& file, int& insertRow,
+                  juce::String& refusedRates, const ImportOptions& options)
+{
+    auto track = 1;
+
+    if (insertRow < project.rowCount())
+        track = project.getRow (insertRow)->track;
+    else if (insertRow > 1)
+        track = project.getRow (insertRow - 1)->track + 1;
+
+    auto accepted = formatForExtension (file.getFileExtension().toLowerCase());
+
+    // Any other extension would become a silent track of length 0 referring to a file no
+    // reader of the product can play: refuse it like a file that cannot be opened.
+    if (accepted.format == nullptr)
+    {
+        showOpenError (ui, file);
+        return 0;
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> reader;
+
+    if (auto stream = file.createInputStream())
+        reader.reset (accepted.format->createReaderFor (stream.release(), true));
+
+    if (reader == nullptr)
+    {
+        showOpenError (ui, file);
+        return 0;
+    }
+
+    if (reader->sampleRate != cd::sampleRate)
+    {
+        refusedRates << "\r\n" << file.getFileName();
+        return 0;
+    }
+
+    const auto invalid = "File " + file.getFileName() + " is not a valid " + accepted.kind + " file, ";
+
+    if (reader->numChannels != 1 && reader->numChannels != 2)
+    {
+        showError (ui, invalid + "invalid number of channels.");
+        return 0;
+    }
+
+    if (reader->usesFloatingPointData)
+    {
+        showError (ui, invalid + "invalid data type.");
+        return 0;
+    }
+
+    const auto sampleFrames = reader->lengthInSamples;
+    reader.reset();
+
+    const auto pause = options.defaultPause;
+    const auto indexOffset = pause == 0 ? 0 : options.indexOffset;
+
+    if (pause > 0 && track != 1)
+    {
+        IndexItem pauseRow;
+        pauseRow.track = track;
+        pauseRow.index = 0;
+        pauseRow.length = CDDuration (pause);
+        project.insertRow (insertRow++, makeRow (pauseRow));
+    }
+
+    const auto* previous = project.getPreviousRow (insertRow);
+    const auto withCarry = (juce::int64) sampleFrames + (previous != nullptr ? previous->carrySamples : 0);
+
+    IndexItem audioRow;
+    audioRow.track = track;
+    audioRow.index = 1;
+    audioRow.indexOffset = indexOffset;
+    audioRow.length = CDDuration ((int) (withCarry / cd::samplesPerFrame));
+    audioRow.carrySamples = (int) (withCarry % cd::samplesPerFrame);
+    audioRow.folder = file.getParentDirectory().getFullPathName();
+    audioRow.fileName = file.getFileName();
+    project.insertRow (insertRow++, makeRow (audioRow));
+
+    return track;
+}
+
+int insertionRowForSelection (const CDItem& project, int selectedRow)
+{
+    const auto count = project.rowCount();
+    const auto lastTrack = project.getRow (count - 1)->track;
+
+    if (selectedRow < 0 || project.getRow (selectedRow)->track == lastTrack)
+        return count;
+
+    const auto track = project.getRow (juce::jmin (selectedRow, count - 2))->track;
+
+    for (int row = count - 1; row >= 2; --row)
+        if (project.getPreviousRow (row)->track == track)
+            return row;
+
+    return count;
+}
+
+bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int insertRow,
+                  const ImportOptions& options)
+{
+    auto& project = session.project;
+    auto& ui = session.ui;
+    const auto countBefore = project.rows.size() + project.dataRows.size();
+
+    std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+                      { return a.getFileName().toLowerCase() < b.getFileName().toLowerCase(); });
+
+    auto rowsBefore = copyRowsOnWrite (project.rows);
+    auto dataRowsBefore = copyRowsOnWrite (project.dataRows);
+    const auto audioLeadOutBefore = *project.audioLeadOutMarker;
+    const auto dataLeadInBefore = *project.dataLeadInMarker;
+
+    const auto firstAdded = insertRow;
+    juce::String refusedRates;
+
+    for (auto& file : files)
+    {
+        if (file.existsAsFile())
+            addAudioFile (project, ui, file, insertRow, refusedRates, options);
+        else
+            showError (ui, "File not found: " + file.getFileName() + ".");
+    }
+
+    if (refusedRates.isNotEmpty())
+        showError (ui, sampleRateSummaryStart + refusedRates + sampleRateSummaryEnd);
+
+    session.view.loadTimeline();
+
+    if (project.rows.size() + project.dataRows.size() == countBefore)
+    {
+        project.rows = std::move (rowsBefore);
+        project.dataRows = std::move (dataRowsBefore);
+        *project.audioLeadOutMarker = audioLeadOutBefore;
+        *project.dataLeadInMarker = dataLeadInBefore;
+        return false;
+    }
+
+    const auto useNames = ui.showMessage ({ MessageIcon::question, "CD-Text",
+                                            "Would you like to use the file names as Song Titles (for CD-Text)?\r\n\r\n"
+                                            "You can also add or edit CD-Text info after your files are imported.",
+                                            { "Yes", "No" } }) == 0;
+
+    if (useNames)
+    {
+        for (auto row = juce::jmax (firstAdded, 1); row < insertRow; ++row)
+        {
+            auto& added = *project.getRow (row);
+
+            if (added.index == 1 && hasAudioExtension (added.fileName))
+                added.title = added.fileName.upToLastOccurrenceOf (".", false, false);
+        }
+    }
+
+    auto& undo = session.undoManager;
+    performProjectEdit (undo, std::make_unique<IndexItemChangeAction> (project.audioLeadOutMarker, session.view,
+                                                                       audioLeadOutBefore, *project.audioLeadOutMarker),
+                        "Add file(s)", Transaction::startNew);
+    performProjectEdit (undo, std::make_unique<IndexItemChangeAction> (project.dataLeadInMarker, session.view,
+                                                                       dataLeadInBefore, *project.dataLeadInMarker),
+                        {}, Transaction::joinCurrent);
+    performProjectEdit (undo, std::make_unique<IndexItemsChangeAction> (project.rows, std::move (rowsBefore),
+                                                                        project.rows, session.view),
+                        {}, Transaction::joinCurrent);
+    performProjectEdit (undo, std::make_unique<IndexItemsChangeAction> (project.dataRows, std::move (dataRowsBefore),
+                                                                        project.dataRows, session.view),
+                        {}, Transaction::joinCurrent);
+
+    showInfo (ui, "Song Order", "To change the song order, click on a track number and drag it to the desired position.");
+    return true;
+}
+
+bool loadFiles (ProjectSession& session, int selectedRow, const ImportOptions& options)
+{
+    FileChooserRequest request;
+    request.title = "Open one or more files...";
+    request.patterns = "*.wav;*.aif;*.aiff;*.aifc;*.flac";
+    request.multipleFiles = true;
+
+    const auto files = session.ui.chooseFiles (request);
+
+    if (files.isEmpty())
+        return false;
+
+    return importFiles (session, files, insertionRowForSelection (session.project, selectedRow), options);
+}
+
+} // namespace vantrell

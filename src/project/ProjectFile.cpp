@@ -1,0 +1,269 @@
+#include "project/ProjectFile.h"
+
+namespace vantrell::projectFile
+{
+
+namespace
+{
+const juce::StringArray discStringKeys { "discTitle", "discPerformer", "discSongwriter", "discComposer",
+                                         "discArranger", "discMessage", "discIdentification", "mcn" };
+const juce::StringArray discNumberKeys { "genreCode", "languageCode", "audioLeadOutGap", "dataLeadInGap" };
+const juce::StringArray rowNumberKeys { "track", "index", "indexOffset", "length", "carrySamples", "fileOffset" };
+const juce::StringArray rowStringKeys { "folder", "fileName", "title", "performer", "songwriter", "composer",
+                                        "arranger", "message", "isrc" };
+
+// Templates so that reading (mutable) and writing (const) share one table of fields.
+template <typename Project>
+auto* discString (Project& p, const juce::String& key)
+{
+    decltype (&p.discTitle) fields[] = { &p.discTitle, &p.discPerformer, &p.discSongwriter, &p.discComposer,
+                               &p.discArranger, &p.discMessage, &p.discIdentification, &p.mcn };
+    return fields[discStringKeys.indexOf (key)];
+}
+
+template <typename Row>
+auto* rowString (Row& r, const juce::String& key)
+{
+    decltype (&r.folder) fields[] = { &r.folder, &r.fileName, &r.title, &r.performer, &r.songwriter, &r.composer,
+                               &r.arranger, &r.message, &r.isrc };
+    return fields[rowStringKeys.indexOf (key)];
+}
+
+/** Reads one object's fields, stopping at the first problem, which it names by its path. */
+class Reader final
+{
+public:
+    explicit Reader (juce::File projectFileToUse) : projectFile (std::move (projectFileToUse)) {}
+
+    bool readDisc (const juce::var& root, CDItem& project)
+    {
+        auto* object = root.getDynamicObject();
+
+        if (object == nullptr || root.isArray())
+            return problem ("the file must hold one JSON object");
+
+        for (auto& property : object->getProperties())
+        {
+            const auto key = property.name.toString();
+            const auto& value = property.value;
+
+            if (discStringKeys.contains (key))
+            {
+                if (! readString (key, value, *discString (project, key)))
+                    return false;
+            }
+            else if (discNumberKeys.contains (key))
+            {
+                int number = 0;
+
+                if (! readNumber (key, value, 0, std::numeric_limits<int>::max(), number))
+                    return false;
+
+                if (key == "genreCode") project.genreCode = number;
+                else if (key == "languageCode") project.languageCode = number;
+                else if (key == "audioLeadOutGap") project.audioLeadOutMarker->length = CDDuration (number);
+                else project.dataLeadInMarker->length = CDDuration (number);
+            }
+            else if (key == "rows" || key == "dataRows")
+            {
+                if (! readRows (key, value, project, key == "rows"))
+                    return false;
+            }
+            else
+            {
+                return problem ("unknown field \"" + key + "\"");
+            }
+        }
+
+        if (! object->hasProperty ("rows"))
+            return problem ("\"rows\" is missing; it needs at least row 0");
+
+        return true;
+    }
+
+    juce::String error;
+
+private:
+    bool problem (const juce::String& text)
+    {
+        error = text;
+        return false;
+    }
+
+    bool readString (const juce::String& path, const juce::var& value, juce::String& target)
+    {
+        if (! value.isString())
+            return problem ("\"" + path + "\" must be a text");
+
+        target = value.toString();
+        return true;
+    }
+
+    bool readNumber (const juce::String& path, const juce::var& value, int minimum, int maximum, int& target)
+    {
+        if (! (value.isInt() || value.isInt64()))
+            return problem ("\"" + path + "\" must be a whole number");
+
+        const auto number = (juce::int64) value;
+
+        if (number < minimum || number > maximum)
+            return problem ("\"" + path + "\" must lie between " + juce::String (minimum) + " and "
+                            + juce::String (maximum) + ", not " + juce::String (number));
+
+        target = (int) number;
+        return true;
+    }
+
+    bool readRows (const juce::String& key, const juce::var& value, CDItem& project, bool audio)
+    {
+        auto* array = value.getArray();
+
+        if (array == nullptr)
+            return problem ("\"" + key + "\" must be a list of rows");
+
+        if (audio && array->isEmpty())
+            return problem ("\"rows\" needs at least row 0");
+
+        for (int i = 0; i < array->size(); ++i)
+        {
+            IndexItem row;
+
+            if (! readRow (key + "[" + juce::String (i) + "]", array->getReference (i), row))
+                return false;
+
+            if (! audio)
+                project.dataRows.push_back (makeRow (row));
+            else if (i == 0)
+                *project.firstRow = row;
+            else
+                project.rows.push_back (makeRow (row));
+        }
+
+        return true;
+    }
+
+    bool readRow (const juce::String& path, const juce::var& value, IndexItem& row)
+    {
+        auto* object = value.getDynamicObject();
+
+        if (object == nullptr || value.isArray())
+            return problem ("\"" + path + "\" must be an object");
+
+        for (auto& property : object->getProperties())
+        {
+            const auto key = property.name.toString();
+            const auto fieldPath = path + "." + key;
+
+            if (rowStringKeys.contains (key))
+            {
+                if (! readString (fieldPath, property.value, *rowString (row, key)))
+                    return false;
+            }
+            else if (rowNumberKeys.contains (key))
+            {
+                const auto isCarry = key == "carrySamples";
+                int number = 0;
+
+                if (! readNumber (fieldPath, property.value, 0, isCarry ? cd::samplesPerFrame - 1 : std::numeric_limits<int>::max(), number))
+                    return false;
+
+                if (key == "track") row.track = number;
+                else if (key == "index") row.index = number;
+                else if (key == "indexOffset") row.indexOffset = number;
+                else if (key == "length") row.length = CDDuration (number);
+                else if (isCarry) row.carrySamples = number;
+                else row.fileOffset = CDDuration (number);
+            }
+            else if (key != "start")   // written by "info --json"; derived, so it is not read
+            {
+                return problem ("unknown field \"" + fieldPath + "\"");
+            }
+        }
+
+        if (row.folder.isNotEmpty() && ! juce::File::isAbsolutePath (row.folder))
+            row.folder = projectFile.getParentDirectory().getChildFile (row.folder).getFullPathName();
+
+        return true;
+    }
+
+    const juce::File projectFile;
+};
+
+juce::var rowToJSON (const IndexItem& row, bool withStart)
+{
+    auto* object = new juce::DynamicObject();
+    const int numbers[] = { row.track, row.index, row.indexOffset, row.length.getTotalFrames(), row.carrySamples,
+                            row.fileOffset.getTotalFrames() };
+
+    for (int i = 0; i < rowNumberKeys.size(); ++i)
+        object->setProperty (rowNumberKeys[i], numbers[i]);
+
+    if (withStart)
+        object->setProperty ("start", row.start.getTotalFrames());
+
+    for (auto& key : rowStringKeys)
+        object->setProperty (key, *rowString (row, key));
+
+    return juce::var (object);
+}
+} // namespace
+
+bool load (const juce::File& file, CDItem& project, juce::String& error)
+{
+    project.reset();
+    juce::String text;
+
+    if (! file.existsAsFile())
+    {
+        error = "The project file " + file.getFullPathName() + " does not exist.";
+        return false;
+    }
+
+    text = file.loadFileAsString();
+    juce::var root;
+    const auto parsed = juce::JSON::parse (text, root);
+
+    if (parsed.failed())
+    {
+        error = "The project file " + file.getFullPathName() + " is not valid JSON: " + parsed.getErrorMessage();
+        return false;
+    }
+
+    Reader reader (file);
+
+    if (! reader.readDisc (root, project))
+    {
+        project.reset();
+        error = "The project file " + file.getFullPathName() + " is malformed: " + reader.error + ".";
+        return false;
+    }
+
+    project.layoutProject();
+    return true;
+}
+
+juce::var toJSON (const CDItem& project, bool withStart)
+{
+    auto* object = new juce::DynamicObject();
+    for (auto& key : discStringKeys)
+        object->setProperty (key, *discString (project, key));
+
+    object->setProperty ("genreCode", project.genreCode);
+    object->setProperty ("languageCode", project.languageCode);
+    object->setProperty ("audioLeadOutGap", project.audioLeadOutMarker->length.getTotalFrames());
+    object->setProperty ("dataLeadInGap", project.dataLeadInMarker->length.getTotalFrames());
+
+    juce::Array<juce::var> rows, dataRows;
+
+    for (int i = 0; i < project.rowCount(); ++i)
+        rows.add (rowToJSON (*project.getRow (i), withStart));
+
+    for (auto& row : project.dataRows)
+        dataRows.add (rowToJSON (*row, withStart));
+
+    object->setProperty ("rows", rows);
+    object->setProperty ("dataRows", dataRows);
+    return juce::var (object);
+}
+
+} // namespace vantrell::projectFile

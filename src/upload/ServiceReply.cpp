@@ -1,0 +1,45 @@
+#include "upload/ServiceReply.h"
+
+#include <climits>
+
+namespace vantrell
+{
+
+juce::String unescapeReply (const juce::String& reply)
+{
+    return reply.replace ("&amp;", "&").replace ("&quot;", "\"").replace ("&gt;", ">").replace ("&lt;", "<");
+}
+
+std::unique_ptr<juce::XmlElement> parseServiceReply (const void* data, size_t numBytes)
+{
+    // createStringFromData handles a UTF-16 byte-order mark of either order and skips a UTF-8 one.
+    const auto text = juce::String::createStringFromData (data, (int) juce::jmin (numBytes, (size_t) INT_MAX));
+    return juce::XmlDocument (unescapeReply (text)).getDocumentElement();
+}
+
+void forEachProjectInfoChild (const juce::XmlElement& root, const std::function<void (const juce::XmlElement&)>& visit)
+{
+    if (! root.getTagName().equalsIgnoreCase ("string"))
+        return;
+
+    for (auto* info : root.getChildIterator())
+        if (info->getTagName() == "ProjectInfo")
+            for (auto* child : info->getChildIterator())
+                visit (*child);
+}
+
+juce::String replyValueOf (const juce::XmlElement& element)
+{
+    auto* first = element.getFirstChildElement();
+    return first != nullptr && first->isTextElement() ? first->getText() : juce::String();
+}
+
+void setIfGiven (juce::String& member, const juce::XmlElement& element)
+{
+    const auto value = replyValueOf (element);
+
+    if (value.isNotEmpty())
+        member = value;
+}
+
+} // namespace vantrell

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "import/ImportOptions.h"
+#include "project/ProjectSession.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantrell
+{
+
+/**
+    What the track grid asks of the workspace that holds it: the project with its undo history
+    and user interaction, the workflow state that locks the cells, the playback position, the
+    settings that shape edits, and the drag container row drags run in. MainComponent implements
+    it; keeping the grid on this narrow interface keeps the two apart. Message thread only.
+*/
+class GridWorkspace
+{
+public:
+    virtual ~GridWorkspace() = default;
+
+    /** The project, its undo manager, the views to refresh and the user to ask. */
+    virtual ProjectSession& getSession() = 0;
+
+    /** 1: the master is a physical audio CD; 0: individual files. */
+    virtual int getMasterType() const = 0;
+
+    /** True while a prepared package waits for upload: nothing may be edited. */
+    virtual bool isEditingLocked() const = 0;
+
+    /** True while the transport plays. */
+    virtual bool isPlaying() const = 0;
+
+    /** True when the playback position (whole frames) lies outside the given audio row. */
+    virtual bool isPositionOutsideSelectedRow (int row) const = 0;
+
+    /** Moves the playback position; -1 means the start of the selected row. */
+    virtual void seekTo (double seconds) = 0;
+
+    /** Shows the disc's total length after a layout pass. */
+    virtual void showTotalLength (CDDuration total) = 0;
+
+    /** Reads an integer setting ("defaultpause", "indexoffset", "incISRC"). */
+    virtual int readIntSetting (const juce::String& key, int defaultValue) const = 0;
+
+    /** The import settings as stored. */
+    ImportOptions getImportOptions() const
+    {
+        return { readIntSetting ("defaultpause", 150), readIntSetting ("indexoffset", 10) };
+    }
+
+    /** Called after files dropped on the grid added rows, so that the workflow can go on. */
+    virtual void filesAdded() = 0;
+
+    /** Where row drags run. */
+    virtual juce::DragAndDropContainer& getDragContainer() = 0;
+
+    /** Takes the keyboard focus away from a cell, which commits its edit. */
+    virtual void takeKeyboardFocus() = 0;
+};
+
+} // namespace vantrell

@@ -1,0 +1,115 @@
+#include "upload/StandinService.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrell::test
+{
+
+namespace
+{
+struct CliRun
+{
+    int exitCode = -1;
+    juce::String out, err;
+};
+
+/** Runs the command-line tool, keeping stdout and stderr apart through files. */
+CliRun runCli (const juce::StringArray& args)
+{
+    TestFolder streams;
+    const auto out = streams.get().getChildFile ("out"), err = streams.get().getChildFile ("err");
+    juce::StringArray command { "/bin/sh", "-c", "out=$1; err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\" </dev/null",
+                                "sh", out.getFullPathName(), err.getFullPathName(), VANTRELL_CLI };
+    command.addArray (args);
+
+    CliRun run;
+    juce::ChildProcess process;
+
+    if (! process.start (command, 0))
+        return run;
+
+    process.waitForProcessToFinish (120000);
+    run.exitCode = (int) process.getExitCode();
+    run.out = out.loadFileAsString();
+    run.err = err.loadFileAsString();
+    return run;
+}
+} // namespace
+
+TEST (UploadCommand, DeliversAFolderAndPrintsTheServicesAnswer)
+{
+    StandinService service;
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 500000);
+
+    const auto run = runCli ({ "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001", "--project",
+                               "Q-2002", "--service-url", service.serverAddress() });
+
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.out, "Upload received: 6 files tested, all checksums match.\n");
+    EXPECT_TRUE (run.err.contains ("Transfer Progress\nUploading file IMAGE.DAT\n")) << run.err;
+    EXPECT_TRUE (run.err.contains ("Success!\nUpload received: 6 files tested, all checksums match.\n")) << run.err;
+    EXPECT_EQ (md5sumOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT")),
+               md5sumOf (fileset.get().getChildFile ("IMAGE.DAT")));
+}
+
+TEST (UploadCommand, FailsWithTheReasonOnStderr)
+{
+    StandinService service;
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset, empty;
+    makeFileset (fileset.get(), 1000);
+    const auto dir = fileset.get().getFullPathName();
+    const auto url = service.serverAddress();
+
+    const struct { juce::StringArray args; int exitCode; const char* message; } cases[] = {
+        { { "upload", dir, "--customer", "DEMO-1001", "--project", "nope", "--service-url", url }, 1,
+          "Error!\nUnknown customer ID or project ID.\n" },
+        { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2003", "--service-url", url }, 1,
+          "Error!\nThis project is a multi-disc set: name the disc with --disc N.\n" },
+        { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url", url, "--disc", "1" }, 1,
+          "Error!\nThis project is a single disc: leave out --disc.\n" },
+        { { "upload", empty.get().getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url", url },
+          1, "Error!\nNo files to upload.\n" },
+        { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url",
+            "http://127.0.0.1:" + juce::String (unusedLoopbackPort()) }, 1, "Error!\nCouldn't connect to server\n" },
+        { { "upload", dir, "--customer", "DEMO-1001" }, 2, "--customer and --project are both needed." },
+        { { "upload", dir + "/missing", "--customer", "a", "--project", "b" }, 2, "no such folder" },
+        { { "upload", dir, "--customer", "a", "--project", "b", "--service-url", "ftp://x" }, 2,
+          "--service-url must start with http:// or https://." },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto run = runCli (c.args);
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ");
+        EXPECT_TRUE (run.err.contains (c.message)) << run.err;
+        EXPECT_TRUE (run.out.isEmpty()) << run.out;
+    }
+}
+
+TEST (UploadCommand, CtrlCCancelsTheRunningTransfer)
+{
+    StandinService service ({ {}, {}, 200000 });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset, streams;
+    makeFileset (fileset.get(), 4000000);
+    const auto out = streams.get().getChildFile ("out"), err = streams.get().getChildFile ("err");
+
+    // A background job of a script starts with Ctrl-C ignored: the tool must take it over.
+    juce::ChildProcess process;
+    ASSERT_TRUE (process.start (juce::StringArray {
+        "/usr/bin/env", "OUT=" + out.getFullPathName(), "ERR=" + err.getFullPathName(), "/bin/sh", "-c",
+        "\"$@\" >\"$OUT\" 2>\"$ERR\" </dev/null & pid=$!; sleep 2; kill -INT $pid; wait $pid", "sh",
+        VANTRELL_CLI, "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002",
+        "--service-url", service.serverAddress() }));
+    process.waitForProcessToFinish (60000);
+
+    EXPECT_EQ (process.getExitCode(), 1u);
+    EXPECT_TRUE (err.loadFileAsString().contains ("Ready!\nUser abort.\n")) << err.loadFileAsString();
+    EXPECT_TRUE (out.loadFileAsString().isEmpty());
+    EXPECT_LT (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT").getSize(), 4000000);
+}
+
+} // namespace vantrell::test

@@ -1,0 +1,288 @@
+#include "ddp/ISOfile.h"
+#include "support/ExternalTool.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace vantrell;
+using vantrell::test::runTool;
+using vantrell::test::TestFolder;
+
+namespace
+{
+constexpr juce::int64 sector = 2048;
+
+/** A tree with nested folders, a directory of 80 long names that spans several sectors, and
+    files of different sizes. */
+juce::File makeTree (const TestFolder& temp)
+{
+    const auto tree = temp.file ("tree");
+    tree.getChildFile ("a/b/c").createDirectory();
+    tree.getChildFile ("a/b/c/deep.txt").replaceWithText ("deep");
+    tree.getChildFile ("many").createDirectory();
+    for (int i = 1; i <= 80; ++i)
+        tree.getChildFile ("many/file_with_a_rather_long_name_number_" + juce::String (i) + ".txt")
+            .replaceWithText (juce::String::repeatedString ("x", i * 50));
+    juce::MemoryBlock data (10000);
+    juce::Random (3).fillBitsRandomly (data.getData(), data.getSize());
+    tree.getChildFile ("a/data.bin").replaceWithData (data.getData(), data.getSize());
+    return tree;
+}
+
+/** genisoimage masters the tree as an ordinary image or, with -C, for a session at `start`. */
+juce::File master (const TestFolder& temp, const juce::String& name, int start, const juce::StringArray& extra = {})
+{
+    const auto iso = temp.file (name);
+    juce::StringArray args { "genisoimage", "-quiet", "-J" };
+    if (start > 0)
+        args.addArray ({ "-C", "0," + juce::String (start) });
+    args.addArray (extra);
+    args.addArray ({ "-o", iso.getFullPathName(), temp.file ("tree").getFullPathName() });
+    juce::String output;
+    EXPECT_TRUE (runTool (args, &output)) << output;
+    return iso;
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+/** Blanks the four dates of every volume descriptor: two runs of the mastering tool differ
+    there and nowhere else. */
+void blankDescriptorDates (juce::MemoryBlock& image)
+{
+    auto* bytes = static_cast<uint8_t*> (image.getData());
+    for (auto position = 16 * sector; position + sector <= (juce::int64) image.getSize(); position += sector)
+    {
+        if (std::memcmp (bytes + position + 1, "CD001", 5) != 0 || bytes[position] == 255)
+            break;
+        std::memset (bytes + position + 813, 0, 68);
+    }
+}
+
+/** Equal apart from the descriptors' dates and the sectors given. */
+::testing::AssertionResult sameVolume (const juce::File& a, const juce::File& b, std::set<size_t> ignoredSectors = {})
+{
+    auto x = bytesOf (a), y = bytesOf (b);
+    if (x.getSize() != y.getSize())
+        return ::testing::AssertionFailure() << "sizes " << x.getSize() << " and " << y.getSize();
+    blankDescriptorDates (x);
+    blankDescriptorDates (y);
+
+    int differences = 0;
+    juce::String first;
+    for (size_t i = 0; i < x.getSize(); ++i)
+        if (x[i] != y[i] && ignoredSectors.count (i / 2048) == 0 && differences++ < 8)
+            first << "byte " << (int) i << " (sector " << (int) (i / 2048) << " offset " << (int) (i % 2048)
+                  << "): " << (int) (uint8_t) x[i] << " vs " << (int) (uint8_t) y[i] << "\n";
+
+    if (differences == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differences << " bytes differ\n" << first;
+}
+
+/** The MD5 of every file below a folder, sorted: the contents whatever the names. */
+juce::StringArray contentDigests (const juce::File& folder)
+{
+    juce::StringArray digests;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+        digests.add (juce::MD5 (entry.getFile()).toHexString());
+    digests.sort (false);
+    return digests;
+}
+
+/** xorriso, told that the image was prepared for a session at `start`, extracts the tree that
+    the Joliet names (or, with ecma119, the plain ISO 9660 names) lead to. */
+bool extractWithXorriso (const juce::File& image, int start, const juce::File& target, bool plainNames)
+{
+    juce::StringArray args { "xorriso", "-report_about", "SORRY" };
+    if (plainNames)
+        args.addArray ({ "-read_fs", "ecma119" });
+    args.addArray ({ "-displacement", "-" + juce::String (start), "-indev", image.getFullPathName(),
+                     "-osirrox", "on", "-extract", "/", target.getFullPathName() });
+    return runTool (args);
+}
+
+juce::File copyOf (const juce::File& file, const juce::String& name)
+{
+    const auto copy = file.getSiblingFile (name);
+    file.copyFileTo (copy);
+    return copy;
+}
+} // namespace
+
+TEST (ISOfile, FindsTheVolumeAndWhereItWasMastered)
+{
+    TestFolder temp;
+    makeTree (temp);
+    const auto plain = master (temp, "plain.iso", 0);
+    const auto moved = master (temp, "moved.iso", 12000);
+
+    EXPECT_EQ (ISOfile (plain).findPrimaryDescriptor(), 32768);
+    EXPECT_EQ (ISOfile (plain).masteredStart(), 0);
+    EXPECT_EQ (ISOfile (moved).findPrimaryDescriptor(), 32768);
+    EXPECT_EQ (ISOfile (moved).masteredStart(), 24576000);
+
+    // The same volume 3 sectors and 16 bytes into a bigger file.
+    auto shifted = juce::MemoryBlock (3 * 2048 + 16);
+    juce::Random (1).fillBitsRandomly (shifted.getData(), shifted.getSize());
+    for (auto* bytes = static_cast<uint8_t*> (shifted.getData()); bytes < static_cast<uint8_t*> (shifted.getData()) + shifted.getSize() - 6; ++bytes)
+        if (bytes[0] == 1) bytes[0] = 2;   // no stray descriptor in the junk
+    shifted.append (bytesOf (plain).getData(), plain.getSize());
+    const auto inside = temp.file ("inside.img");
+    inside.replaceWithData (shifted.getData(), shifted.getSize());
+    EXPECT_EQ (ISOfile (inside).findPrimaryDescriptor(), 3 * 2048 + 16 + 32768);
+    EXPECT_EQ (ISOfile (inside).masteredStart(), 0);
+}
+
+TEST (ISOfile, RockRidgeVolumesAreFoundToo)
+{
+    // With Rock Ridge the root's "." entry carries system-use data, so it is longer than the
+    // root record in the descriptor; it still has to be recognised.
+    TestFolder temp;
+    makeTree (temp);
+    EXPECT_EQ (ISOfile (master (temp, "rr.iso", 0, { "-R" })).masteredStart(), 0);
+    EXPECT_EQ (ISOfile (master (temp, "rr-moved.iso", 12000, { "-R" })).masteredStart(), 24576000);
+}
+
+TEST (ISOfile, NoVolumeGivesMinusOne)
+{
+    TestFolder temp;
+    juce::MemoryBlock junk (100000);
+    juce::Random (9).fillBitsRandomly (junk.getData(), junk.getSize());
+    // "CD001" at a position that is not a multiple of 16 does not count.
+    std::memcpy (static_cast<char*> (junk.getData()) + 32768 + 3, "\x01" "CD001", 6);
+    for (size_t i = 0; i < junk.getSize(); i += 16)
+        if (junk[i] == 1) junk[i] = 0;
+    const auto file = temp.file ("junk.img");
+    file.replaceWithData (junk.getData(), junk.getSize());
+
+    EXPECT_EQ (ISOfile (file).findPrimaryDescriptor(), -1);
+    EXPECT_EQ (ISOfile (file).masteredStart(), -1);
+    EXPECT_FALSE (ISOfile (file).relocate (-12000 * sector));
+    EXPECT_TRUE (bytesOf (file) == junk) << "nothing changed";
+
+    EXPECT_EQ (ISOfile (temp.file ("missing.iso")).findPrimaryDescriptor(), -1);
+    EXPECT_EQ (ISOfile (temp.file ("missing.iso")).masteredStart(), -1);
+}
+
+TEST (ISOfile, RelocationGivesWhatTheMasteringToolMakesForThatStart)
+{
+    TestFolder temp;
+    makeTree (temp);
+    const auto plain = master (temp, "plain.iso", 0);
+    const auto moved = master (temp, "moved.iso", 12000);
+
+    ASSERT_FALSE (sameVolume (plain, moved));
+
+    const auto forward = copyOf (plain, "forward.iso");
+    ASSERT_TRUE (ISOfile (forward).relocate (-12000 * sector));
+    EXPECT_TRUE (sameVolume (forward, moved));
+    EXPECT_EQ (ISOfile (forward).masteredStart(), 24576000);
+
+    const auto back = copyOf (moved, "back.iso");
+    ASSERT_TRUE (ISOfile (back).relocate (12000 * sector));
+    EXPECT_TRUE (sameVolume (back, plain));
+
+    // From one session start to another.
+    const auto other = master (temp, "other.iso", 31234);
+    const auto across = copyOf (moved, "across.iso");
+    ASSERT_TRUE (ISOfile (across).relocate ((12000 - 31234) * sector));
+    EXPECT_TRUE (sameVolume (across, other));
+}
+
+TEST (ISOfile, CopyTakesTheVolumeOutOfALargerFile)
+{
+    TestFolder temp;
+    makeTree (temp);
+    const auto plain = master (temp, "plain.iso", 0);
+    const auto volume = bytesOf (plain);
+
+    juce::MemoryBlock container;
+    container.append ("HEAD", 4);
+    container.setSize (5 * 2048, true);
+    container.append (volume.getData(), volume.getSize());
+    container.append ("trailing bytes that are not part of the volume", 46);
+    const auto source = temp.file ("container.img");
+    source.replaceWithData (container.getData(), container.getSize());
+
+    const auto destination = temp.file ("copy.iso");
+    destination.replaceWithText ("PREFIX");
+    ASSERT_TRUE (ISOfile (source).copyVolumeTo (destination, 5 * 2048));
+
+    auto expected = juce::MemoryBlock ("PREFIX", 6);
+    expected.append (volume.getData(), volume.getSize());
+    EXPECT_TRUE (bytesOf (destination) == expected) << "appended, exactly the volume space size";
+
+    // A source cut short: what there is gets copied.
+    const auto truncated = temp.file ("truncated.img");
+    truncated.replaceWithData (volume.getData(), 40 * 2048);
+    const auto partial = temp.file ("partial.iso");
+    ASSERT_TRUE (ISOfile (truncated).copyVolumeTo (partial, 0));
+    EXPECT_EQ (partial.getSize(), 40 * 2048);
+
+    EXPECT_FALSE (ISOfile (temp.file ("missing.iso")).copyVolumeTo (temp.file ("x.iso"), 0));
+}
+
+TEST (ISOfile, BootRecordIsPassedOver)
+{
+    TestFolder temp;
+    makeTree (temp);
+    temp.file ("tree/boot.img").replaceWithData (juce::MemoryBlock (4 * 2048, true).getData(), 4 * 2048);
+    const juce::StringArray boot { "-b", "boot.img", "-no-emul-boot", "-boot-load-size", "4" };
+    const auto plain = master (temp, "plain.iso", 0, boot);
+    const auto moved = master (temp, "moved.iso", 12000, boot);
+
+    // Find the boot record (type 0) and the catalog it names.
+    const auto before = bytesOf (plain);
+    const auto* bytes = static_cast<const uint8_t*> (before.getData());
+    size_t bootRecord = 0;
+    for (size_t s = 17; s < 32 && bootRecord == 0; ++s)
+        if (bytes[s * 2048] == 0 && std::memcmp (bytes + s * 2048 + 1, "CD001", 5) == 0)
+            bootRecord = s;
+    ASSERT_NE (bootRecord, 0u);
+    const auto catalog = (size_t) juce::ByteOrder::littleEndianInt (bytes + bootRecord * 2048 + 71);
+
+    const auto relocated = copyOf (plain, "relocated.iso");
+    ASSERT_TRUE (ISOfile (relocated).relocate (-12000 * sector));
+    const auto after = bytesOf (relocated);
+    EXPECT_EQ (std::memcmp (static_cast<const uint8_t*> (after.getData()) + bootRecord * 2048, bytes + bootRecord * 2048, 2048), 0);
+
+    // The mastering tool also moves the boot catalog's pointers, which are not sector
+    // numbers of the file system; everything else matches.
+    EXPECT_TRUE (sameVolume (relocated, moved, { bootRecord, catalog }));
+}
+
+TEST (ISOfile, XorrisoReadsTheRelocatedVolumeAtItsNewStart)
+{
+    TestFolder temp;
+    const auto tree = makeTree (temp);
+    const auto plain = master (temp, "plain.iso", 0);
+    const auto expected = contentDigests (tree);
+    ASSERT_EQ (expected.size(), 82);
+
+    // Not relocated, the volume cannot be read as one that starts at sector 23456.
+    EXPECT_FALSE (extractWithXorriso (plain, 23456, temp.file ("unmoved"), false)
+                  && contentDigests (temp.file ("unmoved")) == expected);
+
+    const auto relocated = copyOf (plain, "relocated.iso");
+    ASSERT_TRUE (ISOfile (relocated).relocate (-23456 * sector));
+    EXPECT_EQ (ISOfile (relocated).masteredStart(), 23456 * sector);
+
+    for (auto plainNames : { false, true })
+    {
+        SCOPED_TRACE (plainNames ? "ISO 9660 names" : "Joliet names");
+        const auto target = temp.file (plainNames ? "iso9660" : "joliet");
+        ASSERT_TRUE (extractWithXorriso (relocated, 23456, target, plainNames));
+        EXPECT_EQ (contentDigests (target), expected);
+        if (! plainNames)
+        {
+            EXPECT_EQ (target.getChildFile ("a/b/c/deep.txt").loadFileAsString(), "deep");
+        }
+    }
+}

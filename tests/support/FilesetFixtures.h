@@ -1,0 +1,71 @@
+#pragma once
+
+#include "project/CDItem.h"
+#include "support/AudioFixtures.h"
+
+#include <string>
+
+namespace vantrell::test
+{
+
+/** folder / "name": a file in a folder, as the fixtures write it. */
+inline juce::File operator/ (const juce::File& folder, const juce::String& name) { return folder.getChildFile (name); }
+
+/** A row of the project that plays the given file. */
+inline RowPtr fileRow (int track, int index, const juce::File& file, int lengthFrames, int carrySamples = 0,
+                       int indexOffset = 0, int fileOffsetFrames = 0)
+{
+    IndexItem row;
+    row.track = track;
+    row.index = index;
+    row.length = CDDuration (lengthFrames);
+    row.carrySamples = carrySamples;
+    row.indexOffset = indexOffset;
+    row.fileOffset = CDDuration (fileOffsetFrames);
+    row.folder = file.getParentDirectory().getFullPathName();
+    row.fileName = file.getFileName();
+    return makeRow (row);
+}
+
+/** A silent row (a pause, or an index point without audio). */
+inline RowPtr pauseRow (int track, int index, int lengthFrames)
+{
+    IndexItem row;
+    row.track = track;
+    row.index = index;
+    row.length = CDDuration (lengthFrames);
+    return makeRow (row);
+}
+
+/** The bytes of a file as text (the control files are ASCII). */
+inline std::string fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+
+/** The file's audio as sox decodes it: 16-bit signed little-endian stereo at 44.1 kHz, a mono
+    source on both channels. Extra sox options (such as "-D" for no dither) go before the output. */
+inline juce::MemoryBlock soxCDAudio (const juce::File& source, const juce::File& scratchFolder,
+                                     const juce::StringArray& outputOptions = {})
+{
+    const auto raw = scratchFolder.getChildFile (source.getFileNameWithoutExtension() + "-sox.raw");
+    juce::StringArray arguments { "sox", source.getFullPathName() };
+    arguments.addArray (outputOptions);
+    // Two output channels: sox copies a mono source to both, as the image must hold it.
+    arguments.addArray ({ "-t", "raw", "-e", "signed-integer", "-b", "16", "-c", "2", "-L", raw.getFullPathName() });
+    runTool (arguments);
+
+    juce::MemoryBlock block;
+    raw.loadFileAsData (block);
+    return block;
+}
+
+/** sampleFrames of 16-bit stereo silence. */
+inline juce::MemoryBlock silenceBytes (juce::int64 sampleFrames)
+{
+    return juce::MemoryBlock ((size_t) sampleFrames * 4, true);
+}
+
+} // namespace vantrell::test

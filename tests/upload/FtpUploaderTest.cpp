@@ -1,0 +1,302 @@
+#include "upload/FtpUploader.h"
+#include "upload/StandinService.h"
+
+#include "support/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrell::test
+{
+
+namespace
+{
+/** md5sum of every file in a folder, by name: what must arrive, and what must stay unchanged. */
+std::map<juce::String, juce::String> digestsOf (const juce::File& folder)
+{
+    std::map<juce::String, juce::String> digests;
+
+    for (auto& file : folder.findChildFiles (juce::File::findFiles, true, "*"))
+        digests[file.getRelativePathFrom (folder)] = md5sumOf (file);
+
+    return digests;
+}
+
+/** The status text of every "Transfer Progress" window, in order. */
+juce::StringArray statusesOf (const ScriptedInteraction& ui)
+{
+    juce::StringArray statuses;
+
+    for (auto& job : ui.jobs)
+        statuses.add (job.status);
+
+    return statuses;
+}
+
+FtpAccount accountOf (const StandinService& service, const juce::String& user, const juce::String& password,
+                      const juce::String& remoteDir)
+{
+    FtpAccount account;
+    account.setServer ("127.0.0.1:" + juce::String (service.getFtpPort()));
+    account.user = user;
+    account.password = password;
+    account.remoteDir = remoteDir;
+    return account;
+}
+} // namespace
+
+TEST (FtpUploader, BuildsTheRemoteFolderPath)
+{
+    const struct { const char* remoteDir; int disc; const char* expected; } cases[] = {
+        { "upload", 0, "/upload/" },   { "\\a\\b\\", 3, "/a/b/disc3/" }, { "/", 0, "/" },
+        { "", 2, "/disc2/" },          { "/x/y", 12, "/x/y/disc12/" },
+    };
+
+    for (auto c : cases)
+        EXPECT_EQ (FtpUploader::remoteFolderPath (c.remoteDir, c.disc), c.expected) << c.remoteDir;
+}
+
+TEST (FtpAccount, SplitsAPortFromTheServerAndChecksEveryValue)
+{
+    const struct { const char* server; const char* host; const char* port; bool safe; } cases[] = {
+        { "ftp.example.com", "ftp.example.com", "21", true },
+        { "ftp.example.com:2121", "ftp.example.com", "2121", true },
+        { "[::1]:2121", "[::1]", "2121", true },
+        { "[::1]", "[::1]", "21", true },
+        { "::1", "::1", "21", false },
+        { "a..b", "a..b", "21", false },
+        { "host:0", "host", "0", false },
+        { "host:65536", "host", "65536", false },
+        { "host:21#", "host", "21#", false },
+        { "ho st", "ho st", "21", false },
+    };
+
+    for (auto c : cases)
+    {
+        FtpAccount account;
+        account.setServer (c.server);
+        account.user = "u";
+        account.password = "p";
+        EXPECT_EQ (account.host, c.host) << c.server;
+        EXPECT_EQ (account.port, c.port) << c.server;
+        EXPECT_EQ (account.findUnsafeValue().isEmpty(), c.safe) << c.server;
+    }
+}
+
+TEST (FtpUploader, UploadsEveryFileByteForByteIntoNewFoldersAndSubfolders)
+{
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 300000);
+    ASSERT_TRUE (fileset.get().getChildFile ("extra/notes.txt").create());
+    ASSERT_TRUE (fileset.get().getChildFile (".hidden").replaceWithText ("not for upload"));
+
+    ScriptedInteraction ui;
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/set 1"));
+    const auto original = digestsOf (fileset.get());
+
+    // The folder does not exist yet: listing it fails, which does not stop the upload.
+    EXPECT_TRUE (uploader.deleteRemoteContents (2));
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 2));
+    EXPECT_TRUE (ui.boxes.empty());
+
+    auto expected = original;
+    expected.erase (".hidden");
+    EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/set 1/disc2")), expected);
+    EXPECT_EQ (digestsOf (fileset.get()), original);
+
+    const auto statuses = statusesOf (ui);
+
+    EXPECT_EQ (statuses, juce::StringArray ({ "Deleting remote folder contents", "Uploading file CDTEXT.BIN",
+                                              "Uploading file DDPID", "Uploading file DDPMS",
+                                              "Uploading file Filetype.txt", "Uploading file IMAGE.DAT",
+                                              "Uploading file MD5-Checksum.md5", "Uploading file PQDESCR",
+                                              "Uploading file notes.txt" }));
+}
+
+TEST (FtpUploader, DeletesOnlyTheFilesetNamesOfAnEarlierUpload)
+{
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
+    ASSERT_TRUE (service.isRunning());
+    const auto remote = service.homeOf ("uploader").getChildFile ("incoming/p");
+
+    ASSERT_TRUE (remote.getChildFile ("disc1").createDirectory());
+
+    for (auto& name : FtpUploader::filesetNames())
+        ASSERT_TRUE (remote.getChildFile (name).replaceWithText ("left over"));
+
+    ASSERT_TRUE (remote.getChildFile ("README.txt").replaceWithText ("the manufacturer's own"));
+    ASSERT_TRUE (remote.getChildFile ("disc1/IMAGE.DAT").replaceWithText ("another disc"));
+
+    ScriptedInteraction ui;
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "incoming/p"));
+    EXPECT_TRUE (uploader.deleteRemoteContents (0));
+
+    EXPECT_EQ (digestsOf (remote).size(), 2u);
+    EXPECT_TRUE (remote.getChildFile ("README.txt").existsAsFile());
+    EXPECT_TRUE (remote.getChildFile ("disc1/IMAGE.DAT").existsAsFile());
+    EXPECT_TRUE (ui.boxes.empty());
+}
+
+TEST (FtpUploader, KeepsTheLoginOutOfTheAddressAndEncodesThePath)
+{
+    // Inside an address each of these would change where the upload goes.
+    const juce::String user = "up@load:er", password = "p@ss:w/rd#?&%20 ;", remoteDir = "/in coming/#1?x=%41";
+    auto project = standinProject ("c", "p");
+    project.getDynamicObject()->setProperty ("ftpUser", user);
+    project.getDynamicObject()->setProperty ("ftpPassword", password);
+
+    StandinService service ({ juce::Array<juce::var> { project }, {} });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 5000);
+
+    ScriptedInteraction ui;
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, user, password, remoteDir));
+    EXPECT_TRUE (uploader.deleteRemoteContents (0));
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
+    EXPECT_TRUE (ui.boxes.empty());
+    EXPECT_EQ (digestsOf (service.homeOf (user).getChildFile ("in coming/#1?x=%41")), digestsOf (fileset.get()));
+}
+
+TEST (FtpUploader, RefusesHostileRemoteFoldersBeforeConnecting)
+{
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 1000);
+
+    for (auto* remoteDir : { "/incoming/../../outside", "..", "/a/b\r\nDELE IMAGE.DAT", "/a\tb" })
+    {
+        ScriptedInteraction ui;
+        ui.answer ("OK").answer ("OK");
+        TransferProgressListener listener (ui);
+        FtpUploader uploader (listener, accountOf (service, "uploader", "secret", remoteDir));
+
+        EXPECT_FALSE (uploader.deleteRemoteContents (0));
+        EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
+        EXPECT_TRUE (ui.jobs.empty());
+        EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|The remote folder sent by the server is not valid.",
+                                                          "Error!|The remote folder sent by the server is not valid." }));
+    }
+
+    EXPECT_FALSE (service.homeOf ("outside").exists());
+}
+
+TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
+{
+    TestFolder fileset;
+    constexpr int imageBytes = 8 * 1024 * 1024;
+    makeFileset (fileset.get(), imageBytes);
+    const auto breakAt = imageBytes * 2 / 5;
+
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") },
+                              "IMAGE.DAT:" + juce::String (breakAt) });
+    ASSERT_TRUE (service.isRunning());
+
+    ScriptedInteraction ui;
+    ui.answer ("OK");
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
+    ASSERT_EQ (ui.boxes.size(), 1u);
+    EXPECT_EQ (ui.boxes[0].title, "Error!");
+    EXPECT_TRUE (ui.boxes[0].text.isNotEmpty());
+
+    const auto statuses = statusesOf (ui);
+
+    const auto resumed = statuses.indexOf ("Resuming upload of file IMAGE.DAT, attempt 2 of 3");
+    ASSERT_GT (resumed, 1);
+    EXPECT_EQ (statuses[resumed - 1], "Checking upload of file IMAGE.DAT");
+    EXPECT_EQ (statuses[resumed - 2], "Uploading file IMAGE.DAT");
+
+    EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
+}
+
+TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile)
+{
+    TestFolder fileset;
+    constexpr int imageBytes = 1000000;
+    makeFileset (fileset.get(), imageBytes);
+
+    // The connection breaks after the last byte was stored: libcurl reports a failure.
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") },
+                              "IMAGE.DAT:" + juce::String (imageBytes) });
+    ASSERT_TRUE (service.isRunning());
+
+    ScriptedInteraction ui;
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
+    EXPECT_TRUE (ui.boxes.empty());
+
+    const auto statuses = statusesOf (ui);
+
+    const auto image = statuses.indexOf ("Uploading file IMAGE.DAT");
+    ASSERT_GE (image, 0);
+    EXPECT_EQ (statuses[image + 1], "Checking upload of file IMAGE.DAT");
+    EXPECT_EQ (statuses[image + 2], "Uploading file MD5-Checksum.md5");
+    EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
+}
+
+TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
+{
+    const struct { bool reachable; const char* message; } cases[] = { { true, "Error!|Login denied" },
+                                                                     { false, "Error!|Couldn't connect to server" } };
+
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 1000);
+    const auto original = digestsOf (fileset.get());
+
+    for (auto c : cases)
+    {
+        ScriptedInteraction ui;
+        ui.answer ("OK").answer ("OK").answer ("OK");
+        TransferProgressListener listener (ui);
+        auto account = accountOf (service, "uploader", "wrong password", "/incoming/p");
+
+        if (! c.reachable)
+            account.port = juce::String (unusedLoopbackPort());
+
+        FtpUploader uploader (listener, account);
+        EXPECT_TRUE (uploader.deleteRemoteContents (0));
+        EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
+        EXPECT_EQ (ui.transcript(), juce::StringArray ({ c.message, c.message, c.message }));
+        EXPECT_EQ (ui.jobs.back().status, "Checking upload of file CDTEXT.BIN");
+        EXPECT_EQ (digestsOf (fileset.get()), original);
+    }
+}
+
+TEST (FtpUploader, EndsAnEmptyWorkFolderAndACancelWithTheirMessages)
+{
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
+    ASSERT_TRUE (service.isRunning());
+    TestFolder empty, fileset;
+    makeFileset (fileset.get(), 100000);
+    const auto original = digestsOf (fileset.get());
+
+    ScriptedInteraction ui;
+    ui.answer ("OK").answer ("OK").answer ("OK");
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+
+    EXPECT_FALSE (uploader.uploadFiles (empty.get(), 0));
+    ui.cancelNextJobAfter (1);
+    EXPECT_FALSE (uploader.deleteRemoteContents (0));
+    ui.cancelNextJobAfter (1);
+    EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
+
+    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|No files to upload.", "Ready!|User abort.",
+                                                      "Ready!|User abort." }));
+    EXPECT_EQ (ui.jobs.size(), 2u);   // the cancelled upload stopped at its first file
+    EXPECT_EQ (digestsOf (fileset.get()), original);
+}
+
+} // namespace vantrell::test

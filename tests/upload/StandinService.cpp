@@ -1,0 +1,136 @@
+#include "upload/StandinService.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrell::test
+{
+
+namespace
+{
+/** A new folder of its own: tests run in parallel processes, and a name merely not yet taken
+    could be chosen by two of them at once. */
+juce::File createUniqueFolder (const juce::String& prefix)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile (prefix + "-" + juce::Uuid().toString());
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+TestFolder::TestFolder() : folder (createUniqueFolder ("vantrell-upload-test"))
+{
+}
+
+juce::var standinProject (const juce::String& customerId, const juce::String& projectId)
+{
+    auto* entry = new juce::DynamicObject();
+    entry->setProperty ("customerID", customerId);
+    entry->setProperty ("projectID", projectId);
+    entry->setProperty ("serviceCustomerID", "svc-" + customerId);
+    entry->setProperty ("serviceProjectID", "svc-" + projectId);
+    entry->setProperty ("ftpUser", "uploader");
+    entry->setProperty ("ftpPassword", "secret");
+    entry->setProperty ("remoteDir", "/incoming/" + projectId);
+    return juce::var (entry);
+}
+
+StandinService::StandinService() : StandinService (Options {})
+{
+}
+
+StandinService::StandinService (const Options& options)
+    : folder (createUniqueFolder ("vantrell-standin"))
+{
+    const auto ready = folder.getChildFile ("ready.json");
+
+    juce::StringArray command { "/usr/bin/python3", VANTRELL_SOURCE_DIR "/tools/standin/standin_service.py",
+                                "--root", folder.getChildFile ("root").getFullPathName(),
+                                "--ready-file", ready.getFullPathName() };
+
+    if (! options.projects.isVoid())
+    {
+        auto* table = new juce::DynamicObject();
+        table->setProperty ("projects", options.projects);
+        const auto customers = folder.getChildFile ("customers.json");
+        customers.replaceWithText (juce::JSON::toString (juce::var (table)));
+        command.addArray ({ "--customers", customers.getFullPathName() });
+    }
+
+    if (options.breakUpload.isNotEmpty())
+        command.addArray ({ "--break-upload", options.breakUpload });
+
+    if (options.readLimit > 0)
+        command.addArray ({ "--read-limit", juce::String (options.readLimit) });
+
+    if (! process.start (command, 0))
+    {
+        ADD_FAILURE() << "could not start the stand-in service";
+        return;
+    }
+
+    for (int waited = 0; waited < 20000 && ! ready.existsAsFile() && process.isRunning(); waited += 20)
+        juce::Thread::sleep (20);
+
+    const auto ports = juce::JSON::parse (ready);
+    httpPort = ports["http"];
+    ftpPort = ports["ftp"];
+
+    if (! isRunning())
+        ADD_FAILURE() << "the stand-in service did not come up";
+}
+
+StandinService::~StandinService()
+{
+    process.kill();
+    process.waitForProcessToFinish (5000);
+    folder.deleteRecursively();
+}
+
+juce::String StandinService::baseUrl() const
+{
+    return serverAddress() + "/qvtutilities/QVTService.asmx/";
+}
+
+int unusedLoopbackPort()
+{
+    juce::StreamingSocket socket;
+    socket.createListener (0, "127.0.0.1");
+    return socket.getBoundPort();   // free again once the socket closes
+}
+
+void makeFileset (const juce::File& folder, int imageBytes)
+{
+    juce::Random random;
+    const auto write = [&] (const char* name, int numBytes) {
+        juce::MemoryBlock data ((size_t) numBytes);
+        random.fillBitsRandomly (data.getData(), data.getSize());
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithData (data.getData(), data.getSize()));
+    };
+
+    write ("IMAGE.DAT", imageBytes);
+    write ("DDPID", 128);
+    write ("DDPMS", 4 * 128);
+    write ("PQDESCR", 5 * 64 + 3);
+    write ("CDTEXT.BIN", 18 * 12);
+    ASSERT_TRUE (folder.getChildFile ("Filetype.txt").replaceWithText ("DDP"));
+
+    juce::ChildProcess md5sum;
+    ASSERT_TRUE (md5sum.start (juce::StringArray { "/bin/sh", "-c", "cd \"$1\" && md5sum -- * > MD5-Checksum.md5.part "
+                                                   "&& mv MD5-Checksum.md5.part MD5-Checksum.md5",
+                                                   "sh", folder.getFullPathName() }));
+    md5sum.waitForProcessToFinish (20000);
+    ASSERT_EQ (md5sum.getExitCode(), 0u);
+}
+
+juce::String md5sumOf (const juce::File& file)
+{
+    juce::ChildProcess md5sum;
+
+    if (! md5sum.start (juce::StringArray { "md5sum", "--", file.getFullPathName() }))
+        return {};
+
+    return md5sum.readAllProcessOutput().upToFirstOccurrenceOf (" ", false, false);
+}
+
+} // namespace vantrell::test

@@ -1,0 +1,214 @@
+#include "upload/FtpUploader.h"
+#include "upload/StandinService.h"
+#include "upload/WebServiceClient.h"
+
+#include "support/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrell::test
+{
+
+namespace
+{
+/** Passes everything to the scripted double and has it cancel one chosen job of a run. */
+class CancelOneJob final : public UserInteraction
+{
+public:
+    explicit CancelOneJob (ScriptedInteraction& scripted) : script (scripted) {}
+
+    /** Cancels the job with this index (counted from 0) after it reported this many progress values. */
+    void cancelJob (int index, int progressCalls)
+    {
+        jobToCancel = index;
+        cancelAfter = progressCalls;
+    }
+
+    int showMessage (const MessageBox& box) override { return script.showMessage (box); }
+    juce::Array<juce::File> chooseFiles (const FileChooserRequest& r) override { return script.chooseFiles (r); }
+
+    bool runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job) override
+    {
+        if (jobsRun++ == jobToCancel)
+            script.cancelNextJobAfter (cancelAfter);
+
+        return script.runJob (window, job);
+    }
+
+private:
+    ScriptedInteraction& script;
+    int jobToCancel = -1, cancelAfter = 1, jobsRun = 0;
+};
+
+/** One customer's upload as the workflow runs it, stopping at the first step that fails. */
+struct Delivery
+{
+    explicit Delivery (const StandinService& service) : client (listener, service.baseUrl()) {}
+
+    bool run (const juce::String& customer, const juce::String& project, const juce::File& fileset, int disc = 0)
+    {
+        if (! client.verifyUser (customer, project))
+            return false;
+
+        FtpUploader uploader (listener, client.getFtpAccount());
+        return uploader.deleteRemoteContents (disc) && uploader.uploadFiles (fileset, disc) && client.createActivities();
+    }
+
+    ScriptedInteraction ui;
+    CancelOneJob interaction { ui };
+    TransferProgressListener listener { interaction };
+    WebServiceClient client;
+};
+
+juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+const juce::String demoSuccess = "Success!|Upload received: 6 files tested, all checksums match.";
+} // namespace
+
+TEST (Upload, DeliversTheDemoProjectAndTheServiceConfirmsIt)
+{
+    StandinService service;
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 2000000);
+
+    Delivery delivery (service);
+    delivery.ui.answer ("OK");
+    ASSERT_TRUE (delivery.run ("DEMO-1001", "Q-2002", fileset.get()));
+    EXPECT_EQ (delivery.ui.transcript(), juce::StringArray ({ demoSuccess }));
+    EXPECT_EQ (delivery.ui.boxes[0].icon, MessageIcon::info);
+    EXPECT_EQ (delivery.client.getSuccessText(), demoSuccess.fromFirstOccurrenceOf ("|", false, false));
+
+    for (auto& file : fileset.get().findChildFiles (juce::File::findFiles, false, "*"))
+        EXPECT_EQ (contentOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/" + file.getFileName())),
+                   contentOf (file))
+            << file.getFileName();
+}
+
+TEST (Upload, DeliversOneDiscOfASetIntoItsOwnFolder)
+{
+    StandinService service;
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 10000);
+
+    Delivery delivery (service);
+    delivery.ui.answer ("OK");
+    ASSERT_TRUE (delivery.run ("DEMO-1001", "Q-2003", fileset.get(), 2));
+    EXPECT_TRUE (delivery.client.isMultiDiscProject());
+    EXPECT_EQ (delivery.ui.transcript(), juce::StringArray ({ demoSuccess }));
+    EXPECT_TRUE (service.homeOf ("demo-set").getChildFile ("incoming/Q-2003/disc2/IMAGE.DAT").existsAsFile());
+}
+
+TEST (Upload, SendsTheControlFilesOfThisRunDeciphered)
+{
+    StandinService service;
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 10000);   // its MD5 list holds the plain files' sums
+
+    ControlFileCipher cipher;
+    std::map<juce::String, juce::MemoryBlock> plain;
+
+    for (auto* name : { "DDPID", "DDPMS", "PQDESCR" })
+    {
+        const auto file = fileset.get().getChildFile (name);
+        auto data = contentOf (file);
+        plain[name] = data;
+        cipher.encipher (data.getData(), data.getSize());
+        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+    }
+
+    Delivery delivery (service);
+    delivery.listener.setControlFileCipher (&cipher);
+    delivery.ui.answer ("OK");
+    ASSERT_TRUE (delivery.run ("DEMO-1001", "Q-2002", fileset.get()));
+    EXPECT_EQ (delivery.ui.transcript(), juce::StringArray ({ demoSuccess }));
+
+    for (auto& [name, data] : plain)
+        EXPECT_EQ (contentOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/" + name)), data) << name;
+}
+
+TEST (Upload, ABrokenConnectionAt40PercentOfTheImageStillArrivesWhole)
+{
+    TestFolder fileset;
+    constexpr int imageBytes = 6 * 1024 * 1024;
+    makeFileset (fileset.get(), imageBytes);
+
+    StandinService service ({ {}, "IMAGE.DAT:" + juce::String (imageBytes * 2 / 5) });
+    ASSERT_TRUE (service.isRunning());
+
+    Delivery delivery (service);
+    delivery.ui.answer ("OK").answer ("OK");
+    ASSERT_TRUE (delivery.run ("DEMO-1001", "Q-2002", fileset.get()));
+
+    const auto transcript = delivery.ui.transcript();
+    ASSERT_EQ (transcript.size(), 2);
+    EXPECT_TRUE (transcript[0].startsWith ("Error!|"));
+    EXPECT_EQ (transcript[1], demoSuccess);
+    EXPECT_EQ (contentOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT")),
+               contentOf (fileset.get().getChildFile ("IMAGE.DAT")));
+}
+
+TEST (Upload, ACancelAtEveryStageEndsWithItsUserAbortAndChangesNothingLocally)
+{
+    StandinService service;
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 24 * 1024 * 1024);
+    const auto before = fileset.get().findChildFiles (juce::File::findFiles, true, "*");
+    const auto checksums = fileset.get().getChildFile ("MD5-Checksum.md5").loadFileAsString();
+
+    // Each stage's window by its place among the jobs of a full run (verification, deletion, the
+    // seven files in name order, registration), and the box its cancel ends with.
+    const struct { int job; int progressCalls; const char* box; } stages[] = {
+        { 0, 1, "Canceled!|User abort." },   // VerifyUser
+        { 1, 1, "Ready!|User abort." },      // deleting the earlier fileset
+        { 2, 1, "Ready!|User abort." },      // the first file
+        { 6, 2, "Ready!|User abort." },      // IMAGE.DAT, once under way
+        { 9, 1, "Canceled!|User abort." },   // CreateActivities
+    };
+
+    for (auto stage : stages)
+    {
+        Delivery delivery (service);
+        delivery.ui.answer ("OK");
+        delivery.interaction.cancelJob (stage.job, stage.progressCalls);
+
+        EXPECT_FALSE (delivery.run ("DEMO-1001", "Q-2002", fileset.get())) << stage.job;
+        EXPECT_EQ (delivery.ui.transcript(), juce::StringArray ({ stage.box })) << stage.job;
+        EXPECT_EQ ((int) delivery.ui.jobs.size(), stage.job + 1);
+        EXPECT_EQ (delivery.ui.boxes[0].icon, MessageIcon::warning);
+    }
+
+    EXPECT_EQ (fileset.get().findChildFiles (juce::File::findFiles, true, "*"), before);
+    EXPECT_EQ (fileset.get().getChildFile ("MD5-Checksum.md5").loadFileAsString(), checksums);
+    EXPECT_EQ (md5sumOf (fileset.get().getChildFile ("MD5-Checksum.md5")).length(), 32);
+
+    juce::ChildProcess check;
+    ASSERT_TRUE (check.start (juce::StringArray { "/bin/sh", "-c", "cd \"$1\" && md5sum --quiet -c MD5-Checksum.md5",
+                                                  "sh", fileset.get().getFullPathName() }));
+    check.waitForProcessToFinish (60000);
+    EXPECT_EQ (check.getExitCode(), 0u);
+}
+
+TEST (Upload, AWrongCustomerGetsTheServicesAnswerAndNothingIsSent)
+{
+    StandinService service;
+    ASSERT_TRUE (service.isRunning());
+    TestFolder fileset;
+    makeFileset (fileset.get(), 1000);
+
+    Delivery delivery (service);
+    delivery.ui.answer ("OK");
+    EXPECT_FALSE (delivery.run ("DEMO-1001", "Q-9999", fileset.get()));
+    EXPECT_EQ (delivery.ui.transcript(), juce::StringArray ({ "Error!|Unknown customer ID or project ID." }));
+    EXPECT_FALSE (service.homeOf ("demo").getChildFile ("incoming").exists());
+}
+
+} // namespace vantrell::test

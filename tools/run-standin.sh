@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starts the stand-in manufacturer service (web service and FTP server) on 127.0.0.1 in the
+# background and prints its address and the demo customer and project IDs.
+#   --point-app   also sets the application's web service address (settings key
+#                 "webserviceserver") to the stand-in; run it while the application is closed.
+# Other arguments go to the service, e.g. --http-port 8080 for a fixed address.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+point_app=0
+args=()
+for arg in "$@"; do
+    if [ "$arg" = "--point-app" ]; then point_app=1; else args+=("$arg"); fi
+done
+state="$(mktemp -d "${TMPDIR:-/tmp}/vantrell-standin.XXXXXX")"
+ready="$state/ready.json"
+
+setsid /usr/bin/python3 "$here/standin/standin_service.py" --root "$state/root" --ready-file "$ready" ${args[@]+"${args[@]}"} \
+    >"$state/service.log" 2>&1 </dev/null &
+pid=$!
+
+for _ in $(seq 200); do
+    [ -f "$ready" ] && break
+    kill -0 "$pid" 2>/dev/null || { cat "$state/service.log" >&2; echo "The stand-in service did not start." >&2; exit 1; }
+    sleep 0.1
+done
+[ -f "$ready" ] || { echo "The stand-in service did not start in time." >&2; kill "$pid"; exit 1; }
+
+settings="${XDG_CONFIG_HOME:-$HOME/.config}/Zamun_Vantrell_App/Zamun_Vantrell_App.settings"
+
+/usr/bin/python3 - "$ready" "$pid" "$state" "$point_app" "$settings" <<'PY'
+import json, os, sys
+import xml.etree.ElementTree as ET
+ready, pid, state = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
+point_app, settings = sys.argv[4] == "1", sys.argv[5]
+server = ready["server"]
+print("Stand-in manufacturer service running (pid %s); uploads land below %s/root/ftp" % (pid, state))
+print("  web server:  %s   (service %s/qvtutilities/QVTService.asmx/)" % (server, server))
+print("  FTP server:  127.0.0.1:%d" % ready["ftp"])
+for p in ready["projects"]:
+    kind = "multi-disc set" if p["multiDisc"] else "single disc"
+    print("  demo customer ID: %-10s project ID: %-8s (%s)" % (p["customerID"], p["projectID"], kind))
+first = ready["projects"][0]
+print("Upload a fileset from the command line:")
+print("  build/bin/vantrell upload FOLDER --customer %s --project %s --service-url %s"
+      % (first["customerID"], first["projectID"], server))
+if point_app:
+    # The application's settings file: <PROPERTIES><VALUE name=".." val=".."/>...</PROPERTIES>.
+    root = ET.parse(settings).getroot() if os.path.isfile(settings) else ET.Element("PROPERTIES")
+    entry = next((e for e in root.findall("VALUE") if e.get("name") == "webserviceserver"), None)
+    if entry is None:
+        entry = ET.SubElement(root, "VALUE", {"name": "webserviceserver"})
+    entry.set("val", server)
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    ET.ElementTree(root).write(settings, encoding="UTF-8", xml_declaration=True)
+    print("The application now uses this web service (settings key \"webserviceserver\" in %s)" % settings)
+else:
+    print("Point the application at it: tools/run-standin.sh --point-app, or set the settings key "
+          "\"webserviceserver\" to %s" % server)
+print("Stop it with: kill %s; rm -rf %s" % (pid, state))
+PY
