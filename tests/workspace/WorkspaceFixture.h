@@ -34,6 +34,10 @@ protected:
     {
         ui.answer (masterTypeAnswer);
         window = std::make_unique<MainWindow> (ui);
+
+        // X may deliver the window's focus-in event after a test has put the focus into a field;
+        // JUCE then gives the focus to the window itself unless the window leaves it to a child.
+        window->setWantsKeyboardFocus (false);
         activate (*window);
         return window->getWorkspace();
     }
