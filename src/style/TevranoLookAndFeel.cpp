@@ -81,10 +81,8 @@ TevranoLookAndFeel::TevranoLookAndFeel()
 
 TevranoLookAndFeel::~TevranoLookAndFeel()
 {
-    // Components that still point at the default look must not be left with a dangling one.
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-
+    // The desktop refers to its default look through a weak reference, which lets go by itself;
+    // asking the desktop here could bring it back to life during shut-down.
     clearSingletonInstance();
 }
 

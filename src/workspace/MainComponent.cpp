@@ -131,9 +131,9 @@ void MainComponent::createStepButtons()
 
 void MainComponent::askForMasterType()
 {
-    const auto choice = interaction.showMessage ({ MessageIcon::question, "Master Type",
-                                                   "Please specify what type of master you want to use as a source.",
-                                                   { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
+    const auto choice = interaction.showMessage (
+        { MessageIcon::question, "Master Type", "Please specify what type of master you want to use as a source.",
+          { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
 
     // Closing the box without a choice counts as individual files.
     masterType = choice == 0 ? 1 : 0;

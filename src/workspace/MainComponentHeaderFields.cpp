@@ -156,9 +156,8 @@ void MainComponent::offerPerformerForAllTracks (const juce::String& performer)
         }
     }
 
-    performProjectEdit (undoManager,
-                        std::make_unique<IndexItemsChangeAction> (project.rows, project.rows, std::move (changed), *this),
-                        {}, Transaction::joinCurrent);
+    auto action = std::make_unique<IndexItemsChangeAction> (project.rows, project.rows, std::move (changed), *this);
+    performProjectEdit (undoManager, std::move (action), {}, Transaction::joinCurrent);
 }
 
 } // namespace vantrell

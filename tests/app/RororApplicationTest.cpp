@@ -52,7 +52,8 @@ private:
 
         stopTimer();
         observation.seen = true;
-        observation.mainWindowExisted = application.getMainWindow() != nullptr || findOnDesktop<MainWindow>() != nullptr;
+        observation.mainWindowExisted = application.getMainWindow() != nullptr
+                                        || findOnDesktop<MainWindow>() != nullptr;
         observation.boxesShown = interaction.boxes.size();
         observation.title = splash->getName();
         observation.contentBounds = splash->getContentComponent()->getBounds();

@@ -26,7 +26,8 @@ TEST (SplashDialog, ShowsItsTextsLinkAndPictureInPlace)
     EXPECT_EQ (splash.getWidth(), 487);
     EXPECT_EQ (splash.getHeight(), 338);
 
-    auto* label = labelWithText (splash, "This software is presented to you by Dravelin Mastering and Zamun Disc Manufacturing");
+    auto* label = labelWithText (splash, "This software is presented to you by Dravelin Mastering and Zamun Disc "
+                                         "Manufacturing");
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (12, 9, 463, 24));
     EXPECT_TRUE (label->getFont().isBold());

@@ -72,7 +72,9 @@ TEST (WindowInteraction, MessageBoxShowsItsPartsAndReturnsTheChosenButton)
     }
 
     // Escape closes the box without a choice.
-    WhenAlertShows escaper ([] (juce::AlertWindow& alert) { static_cast<juce::Component&> (alert).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
+    WhenAlertShows escaper ([] (juce::AlertWindow& alert) {
+        static_cast<juce::Component&> (alert).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    });
     EXPECT_EQ (ui.showMessage ({ MessageIcon::question, {}, "Go on?", { "Yes", "No" } }), -1);
 
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -120,6 +122,98 @@ TEST (WindowInteraction, CancelStopsTheJob)
 
     EXPECT_FALSE (finished);
     EXPECT_TRUE (sawStop);
+}
+
+} // namespace vantrell::test
+
+namespace vantrell::test
+{
+
+namespace
+{
+template <typename Type>
+Type* findDescendant (juce::Component& parent, const std::function<bool (Type&)>& matches = [] (Type&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
+            return typed;
+
+        if (auto* nested = findDescendant<Type> (*child, matches))
+            return nested;
+    }
+
+    return nullptr;
+}
+
+/** Answers the file chooser (JUCE's own dialog on machines without a desktop chooser) once it
+    is up: types a name into it when one is given, then presses the button with this text. */
+class WhenChooserShows final : private juce::Timer
+{
+public:
+    WhenChooserShows (juce::String nameToType, juce::String buttonToPress)
+        : name (std::move (nameToType)), button (std::move (buttonToPress))
+    {
+        startTimer (50);
+    }
+
+private:
+    void timerCallback() override
+    {
+        auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+
+        if (dialog == nullptr || ! dialog->isShowing())
+            return;
+
+        stopTimer();
+
+        if (name.isNotEmpty())
+            findDescendant<juce::FileBrowserComponent> (*dialog)->setFileName (name);
+
+        pumpMessages (100);
+        findDescendant<juce::TextButton> (*dialog, [this] (juce::TextButton& b) { return b.getButtonText() == button; })
+            ->triggerClick();
+    }
+
+    juce::String name, button;
+};
+} // namespace
+
+TEST (WindowInteraction, FileChooserReturnsTheChosenFileOrNothing)
+{
+    // With a desktop chooser installed, JUCE shows that one instead, which a test can't answer.
+    for (auto* desktopChooser : { "zenity", "kdialog" })
+    {
+        juce::ChildProcess which;
+
+        if (which.start (juce::StringArray ({ "which", desktopChooser })) && which.readAllProcessOutput().isNotEmpty())
+            GTEST_SKIP() << desktopChooser << " is installed";
+    }
+
+    const auto folder = juce::File::createTempFile ("chooser");
+    ASSERT_TRUE (folder.createDirectory());
+    folder.getChildFile ("one.wav").create();
+    folder.getChildFile ("two.wav").create();
+
+    WindowInteraction ui;
+    FileChooserRequest request;
+    request.title = "Choose a file";
+    request.initialLocation = folder;
+    request.patterns = "*.wav";
+
+    {
+        WhenChooserShows answer ("two.wav", "Open");
+        const auto chosen = ui.chooseFiles (request);
+        ASSERT_EQ (chosen.size(), 1);
+        EXPECT_EQ (chosen[0], folder.getChildFile ("two.wav"));
+    }
+
+    {
+        WhenChooserShows answer ("one.wav", "Cancel");
+        EXPECT_TRUE (ui.chooseFiles (request).isEmpty());
+    }
+
+    folder.deleteRecursively();
 }
 
 } // namespace vantrell::test

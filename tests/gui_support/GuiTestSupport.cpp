@@ -45,7 +45,7 @@ void focus (juce::Component& component)
     // The window's own activation may arrive late and move the focus: wait until it stays.
     pumpUntil ([&] {
         component.grabKeyboardFocus();
-        pumpMessages (100);
+        pumpMessages (150);
         return component.hasKeyboardFocus (false);
     });
 }
@@ -53,11 +53,16 @@ void focus (juce::Component& component)
 void activate (juce::TopLevelWindow& window)
 {
     pumpUntil ([&] { return window.isShowing(); });
+
+    // X delivers the window's focus events late; until they are in, the window would take the
+    // keyboard focus back from whatever a test gives it.
     pumpUntil ([&] {
         window.toFront (true);
-        return window.isActiveWindow();
+        pumpMessages (50);
+        auto* peer = window.getPeer();
+        return window.isActiveWindow() && peer != nullptr && peer->isFocused() && window.hasKeyboardFocus (true);
     });
-    pumpMessages (100);
+    pumpMessages (200);
 }
 
 void press (juce::Component& component, const juce::KeyPress& key)

@@ -129,7 +129,8 @@ TEST_F (WorkspaceTest, LayoutAt800By600)
         auto found = false;
 
         for (auto* child : workspace.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getAttachedComponent() == target)
+            if (auto* label = dynamic_cast<juce::Label*> (child);
+                label != nullptr && label->getAttachedComponent() == target)
             {
                 found = true;
                 EXPECT_EQ (label->getRight(), target->getX()) << id;

@@ -34,11 +34,18 @@ protected:
     {
         ui.answer (masterTypeAnswer);
         window = std::make_unique<MainWindow> (ui);
+
+        // X may deliver the window's focus-in event after a test has put the focus into a field;
+        // JUCE then gives the focus to the window itself unless the window leaves it to a child.
+        window->setWantsKeyboardFocus (false);
         activate (*window);
         return window->getWorkspace();
     }
 
-    juce::TextEditor& editor (const juce::String& id) { return findChild<juce::TextEditor> (window->getWorkspace(), id); }
+    juce::TextEditor& editor (const juce::String& id)
+    {
+        return findChild<juce::TextEditor> (window->getWorkspace(), id);
+    }
 
     /** Focuses the field, types, and presses return, which commits it. */
     void enter (const juce::String& id, const juce::String& text)
