@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Starts the stand-in manufacturer service (web service and FTP server) on 127.0.0.1 in the
 # background and prints its address and the demo customer and project IDs.
-#   --point-app   also sets the application's web service address (settings key
-#                 "webserviceserver") to the stand-in; run it while the application is closed.
+#   --point-app       also sets the application's web service address (settings key
+#                     "webserviceserver") to the stand-in; run it while the application is closed.
+#   --pid-file FILE   writes the service's process ID to FILE, for scripts that stop it later.
 # Other arguments go to the service, e.g. --http-port 8080 for a fixed address.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 point_app=0
+pid_file=""
 args=()
-for arg in "$@"; do
-    if [ "$arg" = "--point-app" ]; then point_app=1; else args+=("$arg"); fi
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --point-app) point_app=1 ;;
+        --pid-file) pid_file="$2"; shift ;;
+        *) args+=("$1") ;;
+    esac
+    shift
 done
 state="$(mktemp -d "${TMPDIR:-/tmp}/vantrell-standin.XXXXXX")"
 ready="$state/ready.json"
@@ -18,6 +25,7 @@ ready="$state/ready.json"
 setsid /usr/bin/python3 "$here/standin/standin_service.py" --root "$state/root" --ready-file "$ready" ${args[@]+"${args[@]}"} \
     >"$state/service.log" 2>&1 </dev/null &
 pid=$!
+[ -z "$pid_file" ] || echo "$pid" > "$pid_file"
 
 for _ in $(seq 200); do
     [ -f "$ready" ] && break
@@ -46,7 +54,16 @@ print("  build/bin/vantrell upload FOLDER --customer %s --project %s --service-u
       % (first["customerID"], first["projectID"], server))
 if point_app:
     # The application's settings file: <PROPERTIES><VALUE name=".." val=".."/>...</PROPERTIES>.
-    root = ET.parse(settings).getroot() if os.path.isfile(settings) else ET.Element("PROPERTIES")
+    if os.path.isfile(settings):
+        root = ET.parse(settings).getroot()
+    else:
+        # A new file: the application only writes its first-run defaults into a file that does
+        # not exist yet, so they go in here, as the application would write them.
+        root = ET.Element("PROPERTIES")
+        for name, value in (("preroll", "10"), ("indexoffset", "10"), ("defaultpause", "150"),
+                            ("defaulttablelayout", ""), ("lastMainWindowPos", ""), ("timedisplay", "1"),
+                            ("audioDeviceState", "")):
+            ET.SubElement(root, "VALUE", {"name": name, "val": value})
     entry = next((e for e in root.findall("VALUE") if e.get("name") == "webserviceserver"), None)
     if entry is None:
         entry = ET.SubElement(root, "VALUE", {"name": "webserviceserver"})
