@@ -1,3 +1,4 @@
+#include "app/WindowInteraction.h"
 #include "core/PrivateTempFolder.h"
 #include "support/AudioFixtures.h"
 #include "support/FilesetFixtures.h"
@@ -67,6 +68,37 @@ bool md5sumAcceptsImageAndCDText (const juce::File& folder)
     check.waitForProcessToFinish (60000);
     return check.getExitCode() == 0;
 }
+
+/** Boxes and file choosers from the script, long jobs in the application's real progress window. */
+class RealJobWindows final : public UserInteraction
+{
+public:
+    explicit RealJobWindows (ScriptedInteraction& s) : script (s) {}
+
+    int showMessage (const MessageBox& box) override { return script.showMessage (box); }
+    juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override { return script.chooseFiles (request); }
+    bool runJob (const JobWindow& w, const std::function<void (JobProgress&)>& job) override { return windows.runJob (w, job); }
+
+private:
+    ScriptedInteraction& script;
+    WindowInteraction windows;
+};
+
+/** Notes the title of every modal window that comes up while it lives. */
+class ModalWindowTitles final : private juce::Timer
+{
+public:
+    ModalWindowTitles() { startTimer (10); }
+
+    juce::StringArray titles;
+
+private:
+    void timerCallback() override
+    {
+        if (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != nullptr && modal->isShowing())
+            titles.addIfNotAlreadyThere (modal->getName());
+    }
+};
 
 /** The real workspace in its main window with two songs loaded through its own import. */
 class WorkspacePackage : public WorkspaceTest
@@ -234,6 +266,31 @@ TEST_F (WorkspacePackage, CancellingTheJobLeavesTheProjectAsItWas)
     EXPECT_TRUE (workFolder.isDirectory());
     EXPECT_FALSE ((workFolder / "Filetype.txt").exists());
 
+    window = nullptr;
+    EXPECT_FALSE (workFolder.exists());
+}
+
+TEST_F (WorkspaceTest, TheFilesetIsWrittenBehindTheApplicationsProgressWindow)
+{
+    TemporaryFolder folder;
+    RealJobWindows interaction (ui);
+    ui.answer (individualFiles);
+    window = std::make_unique<MainWindow> (interaction);
+    activate (*window);
+    auto& workspace = window->getWorkspace();
+
+    ui.chooseNext ({ makeCDTone (folder / "Song.wav", 588 * 75 * 4) }).answer ("No").answer ("OK");
+    ASSERT_TRUE (workspace.loadFiles());
+
+    ModalWindowTitles seen;
+    ASSERT_TRUE (workspace.preparePackage()) << ui.transcript().joinIntoString ("\n");
+    EXPECT_EQ (seen.titles, juce::StringArray ("Please wait..."));
+
+    const auto workFolder = workspace.getPackageState().workFolder;
+    EXPECT_TRUE ((workFolder / "IMAGE.DAT").existsAsFile());
+    EXPECT_EQ (workspace.getProject().rows[0]->fileName, "IMAGE.DAT");
+
+    // The workspace goes before the interaction it talks through.
     window = nullptr;
     EXPECT_FALSE (workFolder.exists());
 }
