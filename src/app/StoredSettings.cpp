@@ -1,6 +1,7 @@
 #include "app/StoredSettings.h"
 
 #include "core/AppInfo.h"
+#include "upload/WebServiceClient.h"
 
 #include <cstdlib>
 
@@ -40,6 +41,12 @@ StoredSettings::~StoredSettings()
 juce::File StoredSettings::getSettingsFile()
 {
     return configurationFolder().getChildFile (settingsName()).getChildFile (settingsName() + ".settings");
+}
+
+juce::String StoredSettings::webServiceBaseUrl()
+{
+    const auto server = getInstance()->getProperties().getValue ("webserviceserver").trim();
+    return vantrell::webServiceBaseUrl (server.isNotEmpty() ? server : juce::String (defaultWebServiceServer));
 }
 
 const juce::StringPairArray& StoredSettings::defaults()

@@ -28,6 +28,11 @@ public:
     /** Where the settings live for the current environment. */
     static juce::File getSettingsFile();
 
+    /** The manufacturer's web-service address: the server named by "webserviceserver" (set by
+        hand for a test server; the program never writes it), else the built-in https server,
+        followed by the service's fixed path. */
+    static juce::String webServiceBaseUrl();
+
     /** The keys written with their defaults on the first run, in the order they are written. */
     static const juce::StringPairArray& defaults();
 

@@ -49,9 +49,7 @@ MainComponent::MainComponent (UserInteraction& ui) : interaction (ui)
     updateWindowTitle();
 
     // The customer's first project is a freshly reset one (language code 9).
-    project.reset();
-    refreshHeaderFields (true);
-    refreshProject();
+    resetProject();
 
     setWantsKeyboardFocus (true);
 }
@@ -61,6 +59,7 @@ MainComponent::~MainComponent()
     // The history's actions point into the project and at this view: drop them first.
     undoManager.clearUndoHistory();
     storeGridLayout();
+    deleteWorkFolder();
 }
 
 //==============================================================================
@@ -136,9 +135,9 @@ void MainComponent::askForMasterType()
           { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
 
     // Closing the box without a choice counts as individual files.
-    masterType = choice == 0 ? 1 : 0;
+    packageState.masterType = choice == 0 ? 1 : 0;
 
-    const auto startText = masterType == 1 ? "Copy CD" : "Load Files";
+    const auto startText = packageState.masterType == 1 ? "Copy CD" : "Load Files";
     startButton->setButtonText (startText);
     startButton->setTooltip (startText);
 }

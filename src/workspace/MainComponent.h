@@ -2,6 +2,8 @@
 
 #include "core/UserInteraction.h"
 #include "ddp/ControlFileCipher.h"
+#include "ddp/PackageWorkspace.h"
+#include "ddp/UploadPackage.h"
 #include "project/CDItem.h"
 #include "project/ProjectView.h"
 #include "workspace/CustomGridModel.h"
@@ -20,13 +22,16 @@ namespace vantrell
 
     Its member functions are split by concern over several files: MainComponent.cpp (building,
     tearing down, the project view), MainComponentLayout.cpp (layout and painting) and
-    MainComponentHeaderFields.cpp (validating and committing the header fields).
+    MainComponentHeaderFields.cpp (validating and committing the header fields),
+    MainComponentGrid.cpp (the track grid) and MainComponentPackage.cpp (the upload package in
+    its work folder).
 
     Everything here runs on the message thread.
 */
 class MainComponent final : public juce::Component,
                             public ProjectView,
                             public GridWorkspace,
+                            public PackageWorkspace,
                             public juce::DragAndDropContainer,
                             private juce::TextEditor::Listener
 {
@@ -83,11 +88,11 @@ public:
 
     /** Holds the project against the disc's rules before it is written for upload; a wrong MCN
         check digit is selected in the MCN field while the customer is asked about it. */
-    bool validateProject();
+    bool validateProject() override;
 
     ProjectSession& getSession() override { return session; }
-    int getMasterType() const override { return masterType; }
-    bool isEditingLocked() const override { return editingLocked; }
+    int getMasterType() const override { return packageState.masterType; }
+    bool isEditingLocked() const override { return packageState.editingLocked; }
     bool isPlaying() const override;
     bool isPositionOutsideSelectedRow (int row) const override;
     void seekTo (double seconds) override;
@@ -95,6 +100,31 @@ public:
     void filesAdded() override;
     juce::DragAndDropContainer& getDragContainer() override { return *this; }
     void takeKeyboardFocus() override { grabKeyboardFocus(); }
+
+    //==============================================================================
+    // The upload package (MainComponentPackage.cpp)
+
+    /** Validates the project, writes the DDP fileset and "Filetype.txt" into a fresh private
+        work folder behind the "Please wait..." window and shows the project read back from it.
+        Returns true at once while a prepared package is locked; false after any failure, each
+        of which has shown its message. */
+    bool preparePackage();
+
+    /** Writes the project as a DDP fileset into folder, with CD-Text when it has any. */
+    bool writeFileset (const juce::File& folder);
+
+    /** Replaces the project by the fileset in folder and shows it; on failure the project is
+        left empty. */
+    bool reloadFromFileset (const juce::File& folder);
+
+    /** Starts a new, empty disc: project, grid, total length, header fields, undo history. */
+    void resetProject() override;
+
+    void showReloadedProject() override;
+    void disableStartButton() override;
+
+    /** The workflow state around the package: locking, the customer's rows, the work folder. */
+    const PackageState& getPackageState() const noexcept { return packageState; }
 
 private:
     //==============================================================================
@@ -124,6 +154,10 @@ private:
     void storeGridLayout();
 
     //==============================================================================
+    // The upload package (MainComponentPackage.cpp)
+    void deleteWorkFolder();
+
+    //==============================================================================
     UserInteraction& interaction;
 
     CDItem project;
@@ -132,9 +166,10 @@ private:
 
     ProjectSession session { project, undoManager, *this, interaction };
 
-    int masterType = 0;
+    PackageState packageState;         ///< masterType, editingLocked, itemsBeforeChanges, workFolder
+    UploadPackage uploadPackage { project, interaction, startupCipher, *this, packageState };
+
     bool uploadCompleted = false;
-    bool editingLocked = false;
     juce::String lastMcnText;          ///< the MCN field's dash-free text at its previous change
     juce::String applicationName;
 

@@ -1,5 +1,6 @@
 #include "app/StoredSettings.h"
 #include "gui_support/GuiTestSupport.h"
+#include "upload/WebServiceClient.h"
 
 namespace vantrell::test
 {
@@ -101,6 +102,41 @@ TEST (StoredSettings, FallsBackToDotConfigInTheHomeFolder)
 
     unsetenv ("XDG_CONFIG_HOME");
     EXPECT_EQ (StoredSettings::getSettingsFile(), expected);
+}
+
+TEST (StoredSettings, WebServiceAddressComesFromTheSettingElseFromTheBuiltInServer)
+{
+    {
+        SCOPED_TRACE ("no key");
+        ScopedSettingsFolder settings;
+        EXPECT_EQ (StoredSettings::webServiceBaseUrl(),
+                   juce::String (defaultWebServiceServer) + "/qvtutilities/QVTService.asmx/");
+        EXPECT_TRUE (StoredSettings::webServiceBaseUrl().startsWith ("https://"));
+
+        // Reading the address does not write it: the file keeps only the first-run defaults.
+        const auto xml = settings.flushAndRead();
+        ASSERT_NE (xml, nullptr);
+        EXPECT_FALSE (namesIn (*xml).contains ("webserviceserver"));
+    }
+
+    {
+        SCOPED_TRACE ("a server set by hand in the file");
+        ScopedSettingsFolder settings;
+        const auto file = StoredSettings::getSettingsFile();
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                           "  <VALUE name=\"webserviceserver\" val=\"http://127.0.0.1:8080/\"/>\n"
+                                           "</PROPERTIES>\n"));
+
+        EXPECT_EQ (StoredSettings::webServiceBaseUrl(), "http://127.0.0.1:8080/qvtutilities/QVTService.asmx/");
+    }
+
+    {
+        SCOPED_TRACE ("an empty value counts as none");
+        ScopedSettingsFolder settings;
+        StoredSettings::getInstance()->getProperties().setValue ("webserviceserver", "  ");
+        EXPECT_EQ (StoredSettings::webServiceBaseUrl(), webServiceBaseUrl (defaultWebServiceServer));
+    }
 }
 
 } // namespace vantrell::test
