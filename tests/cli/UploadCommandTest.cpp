@@ -1,5 +1,7 @@
 #include "upload/StandinService.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace vantrell::test
@@ -16,7 +18,7 @@ struct CliRun
 /** Runs the command-line tool, keeping stdout and stderr apart through files. */
 CliRun runCli (const juce::StringArray& args)
 {
-    TestFolder streams;
+    TemporaryFolder streams;
     const auto out = streams.get().getChildFile ("out"), err = streams.get().getChildFile ("err");
     juce::StringArray command { "/bin/sh", "-c", "out=$1; err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\" </dev/null",
                                 "sh", out.getFullPathName(), err.getFullPathName(), VANTRELL_CLI };
@@ -40,7 +42,7 @@ TEST (UploadCommand, DeliversAFolderAndPrintsTheServicesAnswer)
 {
     StandinService service;
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 500000);
 
     const auto run = runCli ({ "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001", "--project",
@@ -58,7 +60,7 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
 {
     StandinService service;
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset, empty;
+    TemporaryFolder fileset, empty;
     makeFileset (fileset.get(), 1000);
     const auto dir = fileset.get().getFullPathName();
     const auto url = service.serverAddress();
@@ -93,7 +95,7 @@ TEST (UploadCommand, CtrlCCancelsTheRunningTransfer)
 {
     StandinService service ({ {}, {}, 200000 });
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset, streams;
+    TemporaryFolder fileset, streams;
     makeFileset (fileset.get(), 4000000);
     const auto out = streams.get().getChildFile ("out"), err = streams.get().getChildFile ("err");
 

@@ -1,6 +1,6 @@
 #include "ddp/CDTextFile.h"
 #include "ddp/CDTextPacks.h"
-#include "support/ExternalTool.h"
+#include "support/TemporaryFolder.h"
 #include "support/ScriptedInteraction.h"
 
 #include <cdio/cdtext.h>
@@ -8,7 +8,7 @@
 
 using namespace vantrell;
 using vantrell::test::ScriptedInteraction;
-using vantrell::test::TestFolder;
+using vantrell::test::TemporaryFolder;
 
 namespace
 {
@@ -117,9 +117,9 @@ public:
         return pack (0x8f, 2, info.substr (24, 12), 0, goodCrc);
     }
 
-    juce::File save (const TestFolder& folder) const
+    juce::File save (const TemporaryFolder& folder) const
     {
-        auto file = folder.file ("CDTEXT.BIN");
+        auto file = folder / "CDTEXT.BIN";
         auto withEnd = bytes;
         withEnd.append ("", 1);
         file.replaceWithData (withEnd.getData(), withEnd.getSize());
@@ -170,13 +170,13 @@ TEST (CDTextPacks, GenreAndLanguageTables)
 
 TEST (CDTextFile, EmptyOneTrackProjectGivesTheSmallestFile)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     fillEmptyRows (project, 1);
     project.languageCode = 9;
 
     juce::String error;
-    const auto file = temp.file ("CDTEXT.BIN");
+    const auto file = temp / "CDTEXT.BIN";
     ASSERT_TRUE (writeCDTextFile (project, file, error)) << error;
     const auto data = fileBytes (file);
     ASSERT_EQ (data.getSize(), 91u);
@@ -213,14 +213,14 @@ TEST (CDTextFile, TrackBytesAndCharacterPositions)
 
     for (auto& c : cases)
     {
-        TestFolder temp;
+        TemporaryFolder temp;
         CDItem project;
         fillProject (project, { { "T1", "" }, { "T2", "" } });
         project.discTitle = c.discTitle;
 
         juce::String error;
-        ASSERT_TRUE (writeCDTextFile (project, temp.file ("CDTEXT.BIN"), error));
-        const auto data = fileBytes (temp.file ("CDTEXT.BIN"));
+        ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error));
+        const auto data = fileBytes (temp / "CDTEXT.BIN");
 
         for (size_t i = 0; i < c.trackAndPosition.size(); ++i)
         {
@@ -234,14 +234,14 @@ TEST (CDTextFile, TrackBytesAndCharacterPositions)
 
 TEST (CDTextFile, CharactersOutsideLatin1BecomeQuestionMarks)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     fillProject (project, { { juce::CharPointer_UTF8 ("\xc5\x92uvre\tX\xc3\xa9"), "" } });   // U+0152, TAB, e-acute
     project.discIdentification = juce::CharPointer_UTF8 ("ID\xc5\x92\x01");                    // low bytes kept as they are
 
     juce::String error;
-    ASSERT_TRUE (writeCDTextFile (project, temp.file ("CDTEXT.BIN"), error));
-    const auto data = fileBytes (temp.file ("CDTEXT.BIN"));
+    ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error));
+    const auto data = fileBytes (temp / "CDTEXT.BIN");
 
     const uint8_t titles[] = { 0, '?', 'u', 'v', 'r', 'e', '?', 'X', 0xe9, 0, 0, 0 };
     EXPECT_EQ (std::memcmp (packAt (data, 0) + 4, titles, 12), 0);
@@ -254,7 +254,7 @@ TEST (CDTextFile, CharactersOutsideLatin1BecomeQuestionMarks)
 
 TEST (CDTextFile, OptionalTypesAndSizeInformation)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     fillProject (project, { { "One", "P1" }, { "Two", "P2", "Writer of two" }, { "Three", "P3" } });
     project.discComposer = "Composer";
@@ -262,8 +262,8 @@ TEST (CDTextFile, OptionalTypesAndSizeInformation)
     project.languageCode = 0x56;
 
     juce::String error;
-    ASSERT_TRUE (writeCDTextFile (project, temp.file ("CDTEXT.BIN"), error));
-    const auto data = fileBytes (temp.file ("CDTEXT.BIN"));
+    ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error));
+    const auto data = fileBytes (temp / "CDTEXT.BIN");
     const auto packs = (int) data.getSize() / 18;
     ASSERT_EQ (data.getSize() % 18, 1u);
 
@@ -313,8 +313,8 @@ TEST (CDTextFile, RefusesMoreThanOneBlockInsteadOfWrapping)
         project.discTitle = "Elevenchars";
     };
 
-    TestFolder temp;
-    const auto file = temp.file ("CDTEXT.BIN");
+    TemporaryFolder temp;
+    const auto file = temp / "CDTEXT.BIN";
     file.replaceWithText ("earlier content");
 
     CDItem project;
@@ -338,13 +338,13 @@ TEST (CDTextFile, WriterFailuresCarryAReason)
 {
     CDItem project;
     juce::String error;
-    TestFolder temp;
-    EXPECT_FALSE (writeCDTextFile (project, temp.file ("CDTEXT.BIN"), error)) << "no rows";
-    EXPECT_FALSE (temp.file ("CDTEXT.BIN").exists());
+    TemporaryFolder temp;
+    EXPECT_FALSE (writeCDTextFile (project, temp / "CDTEXT.BIN", error)) << "no rows";
+    EXPECT_FALSE ((temp / "CDTEXT.BIN").exists());
     EXPECT_FALSE (error.isEmpty());
 
     fillEmptyRows (project, 1);
-    EXPECT_FALSE (writeCDTextFile (project, temp.file ("missing-folder").getChildFile ("CDTEXT.BIN"), error));
+    EXPECT_FALSE (writeCDTextFile (project, (temp / "missing-folder").getChildFile ("CDTEXT.BIN"), error));
     EXPECT_EQ (error, "Error writing file CDTEXT.BIN.");
 }
 
@@ -380,7 +380,7 @@ TEST (CDTextFile, LibcdioReadsBackEveryString)
     // libcdio files each string under the track byte of the pack in which it ends and skips
     // strings shorter than two characters, so every string here is long enough to end in a
     // pack of its own.
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     std::vector<TrackText> tracks;
     for (int t = 1; t <= 14; ++t)
@@ -403,8 +403,8 @@ TEST (CDTextFile, LibcdioReadsBackEveryString)
     project.languageCode = 0x09;
 
     juce::String error;
-    ASSERT_TRUE (writeCDTextFile (project, temp.file ("CDTEXT.BIN"), error)) << error;
-    const auto data = fileBytes (temp.file ("CDTEXT.BIN"));
+    ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error)) << error;
+    const auto data = fileBytes (temp / "CDTEXT.BIN");
 
     for (int i = 0; i < (int) data.getSize() / 18; ++i)
         ASSERT_TRUE (crcIsRight (packAt (data, i))) << "pack " << i;
@@ -439,7 +439,7 @@ TEST (CDTextFile, LibcdioReadsBackEveryString)
 //==============================================================================
 TEST (CDTextFile, ReadingGivesBackWhatWasWritten)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem written;
     fillProject (written, { { "One", "P1", "", "C1" }, { juce::CharPointer_UTF8 ("Tw\xc3\xb6"), "P2", "S2", "", "A2", "M2" },
                             { "A longer third title that needs more than one pack", "" } });
@@ -453,7 +453,7 @@ TEST (CDTextFile, ReadingGivesBackWhatWasWritten)
     written.languageCode = 0x0f;
 
     juce::String error;
-    const auto file = temp.file ("CDTEXT.BIN");
+    const auto file = temp / "CDTEXT.BIN";
     ASSERT_TRUE (writeCDTextFile (written, file, error)) << error;
 
     CDItem read;
@@ -509,7 +509,7 @@ TEST (CDTextFile, ReaderErrors)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TestFolder temp;
+        TemporaryFolder temp;
         CDItem project;
         fillEmptyRows (project, 1);
         project.discTitle = "before";
@@ -522,11 +522,11 @@ TEST (CDTextFile, ReaderErrors)
         EXPECT_EQ (project.discTitle, juce::String (c.what) == "double byte" ? "Title" : "before");
     }
 
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     ScriptedInteraction ui;
     ui.answer ("OK");
-    EXPECT_FALSE (readCDTextFile (project, temp.file ("CDTEXT.BIN"), ui));
+    EXPECT_FALSE (readCDTextFile (project, temp / "CDTEXT.BIN", ui));
     EXPECT_EQ (ui.transcript(), juce::StringArray ("Error!|File not found: CDTEXT.BIN."));
 }
 
@@ -541,7 +541,7 @@ TEST (CDTextFile, CrcWarningsOncePerTypeAndContentUsedAnyway)
     file.pack (0x87, 0, str ({ 0, 5, 'C', 'l', 'a' }), 0, false)
         .sizeInformation (0, 0x08, false);
 
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     fillEmptyRows (project, 1);
     project.languageCode = 9;
@@ -595,7 +595,7 @@ TEST (CDTextFile, ReaderCharacterSetsAndBlocks)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TestFolder temp;
+        TemporaryFolder temp;
         CDItem project;
         fillEmptyRows (project, 1);
         ScriptedInteraction ui;
@@ -611,7 +611,7 @@ TEST (CDTextFile, ReaderCharacterSetsAndBlocks)
 
 TEST (CDTextFile, ReaderCodesAndMissingTypes)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     fillEmptyRows (project, 2);
     project.discPerformer = "kept";
@@ -652,7 +652,7 @@ TEST (CDTextFile, RunsOfTabsCannotMakeTheTextExplode)
     for (int i = 0; i < 10; ++i)
         file.pack (0x80, 0, std::string (12, '\t'));
 
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     fillEmptyRows (project, 1);
     ScriptedInteraction ui;
@@ -670,7 +670,7 @@ TEST (CDTextFile, ThirdSizePackIsReadWhateverItsTypeByteSays)
     PackFile file;
     file.pack (0x80, 0, "T").pack (0x8f, 0, "").pack (0x00, 1, "").pack (0x00, 2, str ({ 0, 0, 0, 0, 0x11 }), 0, false);
 
-    TestFolder temp;
+    TemporaryFolder temp;
     CDItem project;
     fillEmptyRows (project, 1);
     project.languageCode = 9;

@@ -25,7 +25,7 @@ juce::File masterVolume (const juce::File& folder, const juce::String& name, int
     if (start > 0)
         arguments.addArray ({ "-C", "0," + juce::String (start) });
     arguments.addArray ({ "-o", (folder / name).getFullPathName(), tree.getFullPathName() });
-    runTool (arguments);
+    expectToolSucceeds (arguments);
     return folder / name;
 }
 
@@ -34,8 +34,8 @@ juce::File masterVolume (const juce::File& folder, const juce::String& name, int
 juce::MemoryBlock extractWithIsoinfo (const juce::File& image, int start, const juce::File& scratch)
 {
     const auto out = scratch / "extracted.bin";
-    runTool ({ "sh", "-c", ("isoinfo -J -N " + juce::String (start) + " -i '" + image.getFullPathName()
-                            + "' -x /a/data.bin > '" + out.getFullPathName() + "'").toRawUTF8() });
+    expectToolSucceeds ({ "sh", "-c", ("isoinfo -J -N " + juce::String (start) + " -i '" + image.getFullPathName()
+                                       + "' -x /a/data.bin > '" + out.getFullPathName() + "'").toRawUTF8() });
     juce::MemoryBlock block;
     out.loadFileAsData (block);
     return block;

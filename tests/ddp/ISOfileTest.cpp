@@ -1,5 +1,6 @@
 #include "ddp/ISOfile.h"
 #include "support/ExternalTool.h"
+#include "support/TemporaryFolder.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 #include <gtest/gtest.h>
@@ -7,8 +8,9 @@
 #include <set>
 
 using namespace vantrell;
+using vantrell::test::expectToolSucceeds;
 using vantrell::test::runTool;
-using vantrell::test::TestFolder;
+using vantrell::test::TemporaryFolder;
 
 namespace
 {
@@ -16,9 +18,9 @@ constexpr juce::int64 sector = 2048;
 
 /** A tree with nested folders, a directory of 80 long names that spans several sectors, and
     files of different sizes. */
-juce::File makeTree (const TestFolder& temp)
+juce::File makeTree (const TemporaryFolder& temp)
 {
-    const auto tree = temp.file ("tree");
+    const auto tree = temp / "tree";
     tree.getChildFile ("a/b/c").createDirectory();
     tree.getChildFile ("a/b/c/deep.txt").replaceWithText ("deep");
     tree.getChildFile ("many").createDirectory();
@@ -32,16 +34,15 @@ juce::File makeTree (const TestFolder& temp)
 }
 
 /** genisoimage masters the tree as an ordinary image or, with -C, for a session at `start`. */
-juce::File master (const TestFolder& temp, const juce::String& name, int start, const juce::StringArray& extra = {})
+juce::File master (const TemporaryFolder& temp, const juce::String& name, int start, const juce::StringArray& extra = {})
 {
-    const auto iso = temp.file (name);
+    const auto iso = temp / name;
     juce::StringArray args { "genisoimage", "-quiet", "-J" };
     if (start > 0)
         args.addArray ({ "-C", "0," + juce::String (start) });
     args.addArray (extra);
-    args.addArray ({ "-o", iso.getFullPathName(), temp.file ("tree").getFullPathName() });
-    juce::String output;
-    EXPECT_TRUE (runTool (args, &output)) << output;
+    args.addArray ({ "-o", iso.getFullPathName(), (temp / "tree").getFullPathName() });
+    expectToolSucceeds (args);
     return iso;
 }
 
@@ -118,7 +119,7 @@ juce::File copyOf (const juce::File& file, const juce::String& name)
 
 TEST (ISOfile, FindsTheVolumeAndWhereItWasMastered)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     makeTree (temp);
     const auto plain = master (temp, "plain.iso", 0);
     const auto moved = master (temp, "moved.iso", 12000);
@@ -134,7 +135,7 @@ TEST (ISOfile, FindsTheVolumeAndWhereItWasMastered)
     for (auto* bytes = static_cast<uint8_t*> (shifted.getData()); bytes < static_cast<uint8_t*> (shifted.getData()) + shifted.getSize() - 6; ++bytes)
         if (bytes[0] == 1) bytes[0] = 2;   // no stray descriptor in the junk
     shifted.append (bytesOf (plain).getData(), plain.getSize());
-    const auto inside = temp.file ("inside.img");
+    const auto inside = temp / "inside.img";
     inside.replaceWithData (shifted.getData(), shifted.getSize());
     EXPECT_EQ (ISOfile (inside).findPrimaryDescriptor(), 3 * 2048 + 16 + 32768);
     EXPECT_EQ (ISOfile (inside).masteredStart(), 0);
@@ -144,7 +145,7 @@ TEST (ISOfile, RockRidgeVolumesAreFoundToo)
 {
     // With Rock Ridge the root's "." entry carries system-use data, so it is longer than the
     // root record in the descriptor; it still has to be recognised.
-    TestFolder temp;
+    TemporaryFolder temp;
     makeTree (temp);
     EXPECT_EQ (ISOfile (master (temp, "rr.iso", 0, { "-R" })).masteredStart(), 0);
     EXPECT_EQ (ISOfile (master (temp, "rr-moved.iso", 12000, { "-R" })).masteredStart(), 24576000);
@@ -152,14 +153,14 @@ TEST (ISOfile, RockRidgeVolumesAreFoundToo)
 
 TEST (ISOfile, NoVolumeGivesMinusOne)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     juce::MemoryBlock junk (100000);
     juce::Random (9).fillBitsRandomly (junk.getData(), junk.getSize());
     // "CD001" at a position that is not a multiple of 16 does not count.
     std::memcpy (static_cast<char*> (junk.getData()) + 32768 + 3, "\x01" "CD001", 6);
     for (size_t i = 0; i < junk.getSize(); i += 16)
         if (junk[i] == 1) junk[i] = 0;
-    const auto file = temp.file ("junk.img");
+    const auto file = temp / "junk.img";
     file.replaceWithData (junk.getData(), junk.getSize());
 
     EXPECT_EQ (ISOfile (file).findPrimaryDescriptor(), -1);
@@ -167,13 +168,13 @@ TEST (ISOfile, NoVolumeGivesMinusOne)
     EXPECT_FALSE (ISOfile (file).relocate (-12000 * sector));
     EXPECT_TRUE (bytesOf (file) == junk) << "nothing changed";
 
-    EXPECT_EQ (ISOfile (temp.file ("missing.iso")).findPrimaryDescriptor(), -1);
-    EXPECT_EQ (ISOfile (temp.file ("missing.iso")).masteredStart(), -1);
+    EXPECT_EQ (ISOfile (temp / "missing.iso").findPrimaryDescriptor(), -1);
+    EXPECT_EQ (ISOfile (temp / "missing.iso").masteredStart(), -1);
 }
 
 TEST (ISOfile, RelocationGivesWhatTheMasteringToolMakesForThatStart)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     makeTree (temp);
     const auto plain = master (temp, "plain.iso", 0);
     const auto moved = master (temp, "moved.iso", 12000);
@@ -198,7 +199,7 @@ TEST (ISOfile, RelocationGivesWhatTheMasteringToolMakesForThatStart)
 
 TEST (ISOfile, CopyTakesTheVolumeOutOfALargerFile)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     makeTree (temp);
     const auto plain = master (temp, "plain.iso", 0);
     const auto volume = bytesOf (plain);
@@ -208,10 +209,10 @@ TEST (ISOfile, CopyTakesTheVolumeOutOfALargerFile)
     container.setSize (5 * 2048, true);
     container.append (volume.getData(), volume.getSize());
     container.append ("trailing bytes that are not part of the volume", 46);
-    const auto source = temp.file ("container.img");
+    const auto source = temp / "container.img";
     source.replaceWithData (container.getData(), container.getSize());
 
-    const auto destination = temp.file ("copy.iso");
+    const auto destination = temp / "copy.iso";
     destination.replaceWithText ("PREFIX");
     ASSERT_TRUE (ISOfile (source).copyVolumeTo (destination, 5 * 2048));
 
@@ -220,20 +221,20 @@ TEST (ISOfile, CopyTakesTheVolumeOutOfALargerFile)
     EXPECT_TRUE (bytesOf (destination) == expected) << "appended, exactly the volume space size";
 
     // A source cut short: what there is gets copied.
-    const auto truncated = temp.file ("truncated.img");
+    const auto truncated = temp / "truncated.img";
     truncated.replaceWithData (volume.getData(), 40 * 2048);
-    const auto partial = temp.file ("partial.iso");
+    const auto partial = temp / "partial.iso";
     ASSERT_TRUE (ISOfile (truncated).copyVolumeTo (partial, 0));
     EXPECT_EQ (partial.getSize(), 40 * 2048);
 
-    EXPECT_FALSE (ISOfile (temp.file ("missing.iso")).copyVolumeTo (temp.file ("x.iso"), 0));
+    EXPECT_FALSE (ISOfile (temp / "missing.iso").copyVolumeTo (temp / "x.iso", 0));
 }
 
 TEST (ISOfile, BootRecordIsPassedOver)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     makeTree (temp);
-    temp.file ("tree/boot.img").replaceWithData (juce::MemoryBlock (4 * 2048, true).getData(), 4 * 2048);
+    (temp / "tree/boot.img").replaceWithData (juce::MemoryBlock (4 * 2048, true).getData(), 4 * 2048);
     const juce::StringArray boot { "-b", "boot.img", "-no-emul-boot", "-boot-load-size", "4" };
     const auto plain = master (temp, "plain.iso", 0, boot);
     const auto moved = master (temp, "moved.iso", 12000, boot);
@@ -260,15 +261,15 @@ TEST (ISOfile, BootRecordIsPassedOver)
 
 TEST (ISOfile, XorrisoReadsTheRelocatedVolumeAtItsNewStart)
 {
-    TestFolder temp;
+    TemporaryFolder temp;
     const auto tree = makeTree (temp);
     const auto plain = master (temp, "plain.iso", 0);
     const auto expected = contentDigests (tree);
     ASSERT_EQ (expected.size(), 82);
 
     // Not relocated, the volume cannot be read as one that starts at sector 23456.
-    EXPECT_FALSE (extractWithXorriso (plain, 23456, temp.file ("unmoved"), false)
-                  && contentDigests (temp.file ("unmoved")) == expected);
+    EXPECT_FALSE (extractWithXorriso (plain, 23456, temp / "unmoved", false)
+                  && contentDigests (temp / "unmoved") == expected);
 
     const auto relocated = copyOf (plain, "relocated.iso");
     ASSERT_TRUE (ISOfile (relocated).relocate (-23456 * sector));
@@ -277,7 +278,7 @@ TEST (ISOfile, XorrisoReadsTheRelocatedVolumeAtItsNewStart)
     for (auto plainNames : { false, true })
     {
         SCOPED_TRACE (plainNames ? "ISO 9660 names" : "Joliet names");
-        const auto target = temp.file (plainNames ? "iso9660" : "joliet");
+        const auto target = temp / (plainNames ? "iso9660" : "joliet");
         ASSERT_TRUE (extractWithXorriso (relocated, 23456, target, plainNames));
         EXPECT_EQ (contentDigests (target), expected);
         if (! plainNames)

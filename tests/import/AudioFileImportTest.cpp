@@ -36,7 +36,7 @@ juce::String sampleRateSummary (const juce::String& names)
 juce::File makeFlac (const juce::File& flacFile, juce::int64 sampleFrames)
 {
     const auto wav = makeCDTone (flacFile.withFileExtension ("source.wav"), sampleFrames);
-    runTool ({ "flac", "--silent", "--force", "-o", flacFile.getFullPathName(), wav.getFullPathName() });
+    expectToolSucceeds ({ "flac", "--silent", "--force", "-o", flacFile.getFullPathName(), wav.getFullPathName() });
     wav.deleteFile();
     return flacFile;
 }

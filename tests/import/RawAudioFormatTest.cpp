@@ -2,12 +2,13 @@
 #include "import/RawAudioFormat.h"
 #include "project/CDItem.h"
 #include "support/ExternalTool.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace vantrell;
 using vantrell::test::runTool;
-using vantrell::test::TestFolder;
+using vantrell::test::TemporaryFolder;
 
 namespace
 {
@@ -100,8 +101,8 @@ TEST (RawAudioFormat, ReadingPastTheEndGivesSilenceAfterTheData)
 
 TEST (RawAudioFormat, ReadsWhatSoxWritesAsRawPcm)
 {
-    TestFolder temp;
-    const auto wav = temp.file ("sweep.wav"), raw = temp.file ("sweep");
+    TemporaryFolder temp;
+    const auto wav = temp / "sweep.wav", raw = temp / "sweep";
     ASSERT_TRUE (runTool ({ "sox", "-n", "-r", "44100", "-b", "16", "-c", "2", wav.getFullPathName(),
                             "synth", "0.5", "sine", "100-9000", "sine", "440", "gain", "-1" }));
     ASSERT_TRUE (runTool ({ "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed", "-b", "16", "-L",
@@ -137,8 +138,8 @@ TEST (RawAudioFormat, ReadsWhatSoxWritesAsRawPcm)
 
 TEST (RawAudioFormat, WritesWhatSoxWritesAsRawPcm)
 {
-    TestFolder temp;
-    const auto wav = temp.file ("in.wav"), soxRaw = temp.file ("sox.raw"), ours = temp.file ("ours.raw");
+    TemporaryFolder temp;
+    const auto wav = temp / "in.wav", soxRaw = temp / "sox.raw", ours = temp / "ours.raw";
     ASSERT_TRUE (runTool ({ "sox", "-n", "-r", "44100", "-b", "16", "-c", "2", wav.getFullPathName(),
                             "synth", "0.3", "square", "220", "whitenoise", "gain", "-3" }));
     ASSERT_TRUE (runTool ({ "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed", "-b", "16", "-L",

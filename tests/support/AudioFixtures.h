@@ -1,56 +1,12 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "support/ExternalTool.h"
+#include "support/TemporaryFolder.h"
 
-#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 namespace vantrell::test
 {
-
-/** A fresh folder under the system's temporary folder, deleted with everything in it at the end
-    of the test. */
-class TemporaryFolder final
-{
-public:
-    TemporaryFolder()
-        : folder (juce::File::createTempFile ("vantrell-test"))
-    {
-        folder.createDirectory();
-    }
-
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-
-    juce::File operator/ (const juce::String& name) const { return folder.getChildFile (name); }
-    const juce::File& get() const { return folder; }
-
-private:
-    juce::File folder;
-
-    JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
-};
-
-/** Runs a tool and fails the test when it does not succeed. */
-inline bool runTool (const juce::StringArray& arguments)
-{
-    juce::ChildProcess process;
-
-    if (! process.start (arguments, juce::ChildProcess::wantStdErr))
-    {
-        ADD_FAILURE() << "cannot start " << arguments[0];
-        return false;
-    }
-
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-
-    if (process.getExitCode() != 0)
-    {
-        ADD_FAILURE() << arguments.joinIntoString (" ") << " failed: " << output;
-        return false;
-    }
-
-    return true;
-}
 
 /** Makes a file of the given sample frames of a sine tone with sox; the file's extension picks
     the format. format holds sox's output options, such as "-r 44100 -c 2 -b 16". */
@@ -66,7 +22,7 @@ inline juce::File makeTone (const juce::File& file, juce::int64 sampleFrames, co
     arguments.addArray (options);
     arguments.addArray ({ file.getFullPathName(), "synth", juce::String (sampleFrames) + "s", "sine", "440",
                           "vol", "0.5" });
-    runTool (arguments);
+    expectToolSucceeds (arguments);
     return file;
 }
 

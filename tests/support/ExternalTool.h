@@ -7,8 +7,8 @@
 namespace vantrell::test
 {
 
-/** Runs an independent tool (sox, genisoimage, ...) and waits for it; true on exit status 0.
-    Its output is kept in `output` for failure messages. */
+/** Runs an independent tool (sox, genisoimage, md5sum, ...) and waits for it; true on exit
+    status 0. What it printed is kept in `output` for failure messages. */
 inline bool runTool (const juce::StringArray& arguments, juce::String* output = nullptr)
 {
     juce::ChildProcess process;
@@ -24,25 +24,17 @@ inline bool runTool (const juce::StringArray& arguments, juce::String* output = 
     return process.waitForProcessToFinish (120000) && process.getExitCode() == 0;
 }
 
-/** A fresh folder under the system's temporary folder for one test's fixtures, deleted with
-    everything in it when the test ends. */
-class TestFolder final
+/** Runs a tool that makes or checks a fixture and fails the test (without stopping it) when the
+    tool does not succeed, showing what it printed. */
+inline bool expectToolSucceeds (const juce::StringArray& arguments)
 {
-public:
-    TestFolder()
-        : folder (juce::File::createTempFile ("vantrell-test"))
-    {
-        folder.createDirectory();
-    }
+    juce::String output;
 
-    ~TestFolder() { folder.deleteRecursively(); }
+    if (runTool (arguments, &output))
+        return true;
 
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
-    const juce::File folder;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE (TestFolder)
-};
+    ADD_FAILURE() << arguments.joinIntoString (" ") << " failed: " << output;
+    return false;
+}
 
 } // namespace vantrell::test

@@ -55,7 +55,7 @@ inline juce::MemoryBlock soxCDAudio (const juce::File& source, const juce::File&
     arguments.addArray (outputOptions);
     // Two output channels: sox copies a mono source to both, as the image must hold it.
     arguments.addArray ({ "-t", "raw", "-e", "signed-integer", "-b", "16", "-c", "2", "-L", raw.getFullPathName() });
-    runTool (arguments);
+    expectToolSucceeds (arguments);
 
     juce::MemoryBlock block;
     raw.loadFileAsData (block);

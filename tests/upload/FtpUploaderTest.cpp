@@ -2,6 +2,7 @@
 #include "upload/StandinService.h"
 
 #include "support/ScriptedInteraction.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST (FtpUploader, UploadsEveryFileByteForByteIntoNewFoldersAndSubfolders)
 {
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 300000);
     ASSERT_TRUE (fileset.get().getChildFile ("extra/notes.txt").create());
     ASSERT_TRUE (fileset.get().getChildFile (".hidden").replaceWithText ("not for upload"));
@@ -150,7 +151,7 @@ TEST (FtpUploader, KeepsTheLoginOutOfTheAddressAndEncodesThePath)
 
     StandinService service ({ juce::Array<juce::var> { project }, {} });
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 5000);
 
     ScriptedInteraction ui;
@@ -166,7 +167,7 @@ TEST (FtpUploader, RefusesHostileRemoteFoldersBeforeConnecting)
 {
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 1000);
 
     for (auto* remoteDir : { "/incoming/../../outside", "..", "/a/b\r\nDELE IMAGE.DAT", "/a\tb" })
@@ -188,7 +189,7 @@ TEST (FtpUploader, RefusesHostileRemoteFoldersBeforeConnecting)
 
 TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
 {
-    TestFolder fileset;
+    TemporaryFolder fileset;
     constexpr int imageBytes = 8 * 1024 * 1024;
     makeFileset (fileset.get(), imageBytes);
     const auto breakAt = imageBytes * 2 / 5;
@@ -219,7 +220,7 @@ TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
 
 TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile)
 {
-    TestFolder fileset;
+    TemporaryFolder fileset;
     constexpr int imageBytes = 1000000;
     makeFileset (fileset.get(), imageBytes);
 
@@ -251,7 +252,7 @@ TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
 
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 1000);
     const auto original = digestsOf (fileset.get());
 
@@ -278,7 +279,7 @@ TEST (FtpUploader, EndsAnEmptyWorkFolderAndACancelWithTheirMessages)
 {
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
-    TestFolder empty, fileset;
+    TemporaryFolder empty, fileset;
     makeFileset (fileset.get(), 100000);
     const auto original = digestsOf (fileset.get());
 

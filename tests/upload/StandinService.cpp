@@ -18,10 +18,6 @@ juce::File createUniqueFolder (const juce::String& prefix)
 }
 } // namespace
 
-TestFolder::TestFolder() : folder (createUniqueFolder ("vantrell-upload-test"))
-{
-}
-
 juce::var standinProject (const juce::String& customerId, const juce::String& projectId)
 {
     auto* entry = new juce::DynamicObject();

@@ -49,19 +49,6 @@ juce::var standinProject (const juce::String& customerId, const juce::String& pr
 /** A port on 127.0.0.1 where nothing listens. */
 int unusedLoopbackPort();
 
-/** A fresh folder under the system's temporary folder, deleted when it goes. */
-class TestFolder final
-{
-public:
-    TestFolder();
-    ~TestFolder() { folder.deleteRecursively(); }
-    const juce::File& get() const { return folder; }
-
-private:
-    juce::File folder;
-    JUCE_DECLARE_NON_COPYABLE (TestFolder)
-};
-
 /** Writes a small fileset into folder: IMAGE.DAT of imageBytes random bytes, the control files,
     CDTEXT.BIN, and an MD5-Checksum.md5 made by md5sum over them. */
 void makeFileset (const juce::File& folder, int imageBytes);

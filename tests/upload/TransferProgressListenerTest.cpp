@@ -2,6 +2,7 @@
 #include "upload/TransferProgressListener.h"
 
 #include "support/ScriptedInteraction.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ juce::MemoryBlock sendFrom (TransferProgressListener& listener, const juce::File
 
 TEST (TransferProgressListener, SendsControlFilesDecipheredWhereverAReadStarts)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     ControlFileCipher cipher (testKey, 16);
     const auto plain = randomBytes (5 * 64 + 3);   // a trailing part-group, stored plain
     auto enciphered = plain;
@@ -77,7 +78,7 @@ TEST (TransferProgressListener, SendsControlFilesDecipheredWhereverAReadStarts)
 
 TEST (TransferProgressListener, SendsOtherFilesAndPlainFilesetsAsTheyAre)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     ControlFileCipher cipher (testKey, 16);
     const auto data = randomBytes (1000);
 
@@ -120,7 +121,7 @@ TEST (TransferProgressListener, TakesTheRemoteLengthFromContentLengthLines)
 
 TEST (TransferProgressListener, ShowsTheWholeFilesProgressOfAResumedUpload)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     const auto file = folder.get().getChildFile ("IMAGE.DAT");
     const auto data = randomBytes (1000);
     ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
@@ -146,7 +147,7 @@ TEST (TransferProgressListener, ShowsTheWholeFilesProgressOfAResumedUpload)
 
 TEST (TransferProgressListener, EveryCallbackAbortsOnceCancelled)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     const auto file = folder.get().getChildFile ("IMAGE.DAT");
     ASSERT_TRUE (file.replaceWithText ("0123456789"));
 
@@ -200,7 +201,7 @@ TEST (cURLWrapper, ReportsTheBytesSentAndTheSizeTheServerHolds)
 {
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
-    TestFolder folder;
+    TemporaryFolder folder;
     const auto file = folder.get().getChildFile ("IMAGE.DAT");
     const auto data = randomBytes (123457);
     ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
@@ -241,7 +242,7 @@ TEST (cURLWrapper, DeletingARunningTransferStopsItFirst)
 {
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {}, 100000 });
     ASSERT_TRUE (service.isRunning());
-    TestFolder folder;
+    TemporaryFolder folder;
     const auto file = folder.get().getChildFile ("IMAGE.DAT");
     const auto data = randomBytes (5000000);   // 50 s at the server's pace
     ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));

@@ -3,6 +3,7 @@
 #include "upload/WebServiceClient.h"
 
 #include "support/ScriptedInteraction.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST (Upload, DeliversTheDemoProjectAndTheServiceConfirmsIt)
 {
     StandinService service;
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 2000000);
 
     Delivery delivery (service);
@@ -94,7 +95,7 @@ TEST (Upload, DeliversOneDiscOfASetIntoItsOwnFolder)
 {
     StandinService service;
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 10000);
 
     Delivery delivery (service);
@@ -109,7 +110,7 @@ TEST (Upload, SendsTheControlFilesOfThisRunDeciphered)
 {
     StandinService service;
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 10000);   // its MD5 list holds the plain files' sums
 
     ControlFileCipher cipher;
@@ -136,7 +137,7 @@ TEST (Upload, SendsTheControlFilesOfThisRunDeciphered)
 
 TEST (Upload, ABrokenConnectionAt40PercentOfTheImageStillArrivesWhole)
 {
-    TestFolder fileset;
+    TemporaryFolder fileset;
     constexpr int imageBytes = 6 * 1024 * 1024;
     makeFileset (fileset.get(), imageBytes);
 
@@ -159,7 +160,7 @@ TEST (Upload, ACancelAtEveryStageEndsWithItsUserAbortAndChangesNothingLocally)
 {
     StandinService service;
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 24 * 1024 * 1024);
     const auto before = fileset.get().findChildFiles (juce::File::findFiles, true, "*");
     const auto checksums = fileset.get().getChildFile ("MD5-Checksum.md5").loadFileAsString();
@@ -201,7 +202,7 @@ TEST (Upload, AWrongCustomerGetsTheServicesAnswerAndNothingIsSent)
 {
     StandinService service;
     ASSERT_TRUE (service.isRunning());
-    TestFolder fileset;
+    TemporaryFolder fileset;
     makeFileset (fileset.get(), 1000);
 
     Delivery delivery (service);

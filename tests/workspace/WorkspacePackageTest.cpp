@@ -56,17 +56,10 @@ juce::StringArray fileNamesIn (const juce::File& folder)
     list names the control files by their plain checksums, so they are left out here. */
 bool md5sumAcceptsImageAndCDText (const juce::File& folder)
 {
-    juce::ChildProcess check;
     const auto command = "cd '" + folder.getFullPathName() + "' && lines=$(grep -E 'IMAGE\\.DAT|CDTEXT\\.BIN' "
                          "MD5-Checksum.md5) && test $(printf '%s\\n' \"$lines\" | wc -l) -eq 2 "
                          "&& printf '%s\\n' \"$lines\" | md5sum -c --quiet -";
-
-    if (! check.start (juce::StringArray ({ "sh", "-c", command.toRawUTF8() })))
-        return false;
-
-    check.readAllProcessOutput();
-    check.waitForProcessToFinish (60000);
-    return check.getExitCode() == 0;
+    return runTool ({ "sh", "-c", command });
 }
 
 /** Boxes and file choosers from the script, long jobs in the application's real progress window. */
