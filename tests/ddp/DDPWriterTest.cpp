@@ -43,17 +43,6 @@ struct Disc
     CDItem project;
     ScriptedInteraction ui;
 };
-
-juce::StringArray fileNames (const juce::File& folder)
-{
-    juce::StringArray names;
-
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, false))
-        names.add (f.getFileName());
-
-    names.sort (false);
-    return names;
-}
 } // namespace
 
 TEST (DDPWriter, ImageHoldsTheSourcesAsSoxDecodesThemWithPausesOffsetsIndexPointsAndCarry)

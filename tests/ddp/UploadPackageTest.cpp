@@ -60,15 +60,6 @@ struct Workspace
     UploadPackage package { project, ui, cipher, workspace, state };
     juce::Array<juce::File> foldersMade;
 };
-
-juce::StringArray fileNames (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, false))
-        names.add (f.getFileName());
-    names.sort (false);
-    return names;
-}
 } // namespace
 
 TEST (UploadPackage, WritesTheFilesetAndFileTypeIntoAFreshPrivateFolderAndShowsWhatWasRead)

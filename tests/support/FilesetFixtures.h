@@ -45,6 +45,19 @@ inline std::string fileBytes (const juce::File& file)
     return std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 
+/** The names of the files directly in a folder, sorted: what a fileset holds, whatever the order
+    they were written in. */
+inline juce::StringArray fileNames (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, false))
+        names.add (f.getFileName());
+
+    names.sort (false);
+    return names;
+}
+
 /** The file's audio as sox decodes it: 16-bit signed little-endian stereo at 44.1 kHz, a mono
     source on both channels. Extra sox options (such as "-D" for no dither) go before the output. */
 inline juce::MemoryBlock soxCDAudio (const juce::File& source, const juce::File& scratchFolder,

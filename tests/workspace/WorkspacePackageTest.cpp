@@ -41,17 +41,6 @@ std::vector<RowShape> shapesOf (const CDItem& project)
     return shapes;
 }
 
-juce::StringArray fileNamesIn (const juce::File& folder)
-{
-    juce::StringArray names;
-
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, false))
-        names.add (f.getFileName());
-
-    names.sort (false);
-    return names;
-}
-
 /** md5sum's own check of the image and the CD-Text against the fileset's checksum list. The
     list names the control files by their plain checksums, so they are left out here. */
 bool md5sumAcceptsImageAndCDText (const juce::File& folder)
@@ -154,8 +143,8 @@ TEST_F (WorkspacePackage, PreparesTheFilesetInAPrivateFolderAndShowsWhatWasReadB
     EXPECT_EQ (info.st_mode & 0777, 0700u);
 
     // The songs' names became track titles, so the disc carries CD-Text.
-    EXPECT_EQ (fileNamesIn (workFolder), juce::StringArray ({ "CDTEXT.BIN", "DDPID", "DDPMS", "Filetype.txt",
-                                                              "IMAGE.DAT", "MD5-Checksum.md5", "PQDESCR" }));
+    EXPECT_EQ (fileNames (workFolder), juce::StringArray ({ "CDTEXT.BIN", "DDPID", "DDPMS", "Filetype.txt",
+                                                            "IMAGE.DAT", "MD5-Checksum.md5", "PQDESCR" }));
     EXPECT_EQ (fileBytes (workFolder / "Filetype.txt"), "Mastertype: Individual Files");
     EXPECT_TRUE (md5sumAcceptsImageAndCDText (workFolder));
 
