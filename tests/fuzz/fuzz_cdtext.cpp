@@ -1,28 +1,14 @@
 // Feeds arbitrary bytes to the CD-Text reader as a CDTEXT.BIN: it must neither crash, leak
 // nor run away, whatever the packs say.
+#include "FuzzSupport.h"
 #include "ddp/CDTextFile.h"
 
 namespace
 {
-/** Answers every box with its first button, as a user clicking "OK" would. */
-class SilentInteraction final : public vantrell::UserInteraction
-{
-public:
-    int showMessage (const vantrell::MessageBox&) override { return 0; }
-    juce::Array<juce::File> chooseFiles (const vantrell::FileChooserRequest&) override { return {}; }
-    bool runJob (const vantrell::JobWindow&, const std::function<void (vantrell::JobProgress&)>&) override { return false; }
-};
-
-/** The file the reader reads, removed again when the run ends. */
-struct InputFile
-{
-    ~InputFile() { file.deleteFile(); }
-    const juce::File file = juce::File::createTempFile ("CDTEXT.BIN");
-};
-
+/** The file the reader reads. */
 const juce::File& inputFile()
 {
-    static const InputFile input;
+    static const vantrell::fuzz::RunFile input ("CDTEXT.BIN");
     return input.file;
 }
 } // namespace
@@ -43,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             project.insertRow (project.rowCount(), vantrell::makeRow (row));
         }
 
-    SilentInteraction ui;
+    vantrell::fuzz::SilentInteraction ui;
     vantrell::readCDTextFile (project, inputFile(), ui);
     return 0;
 }

@@ -4,31 +4,16 @@
 // Input layout: three parts, each a 16-bit little-endian length and that many bytes, for DDPID,
 // DDPMS and PQDESCR; the rest of the input becomes the content of every other file the map
 // names (images, CD-Text).
+#include "FuzzSupport.h"
 #include "ddp/DDPReader.h"
 #include "ddp/DDPRecords.h"
 
 namespace
 {
-/** Answers every box with its first button, as a user clicking "OK" would. */
-class SilentInteraction final : public vantrell::UserInteraction
-{
-public:
-    int showMessage (const vantrell::MessageBox&) override { return 0; }
-    juce::Array<juce::File> chooseFiles (const vantrell::FileChooserRequest&) override { return {}; }
-    bool runJob (const vantrell::JobWindow&, const std::function<void (vantrell::JobProgress&)>&) override { return false; }
-};
-
-/** The fileset folder, emptied for every input and removed when the run ends. */
-struct Folder
-{
-    Folder() { folder.createDirectory(); }
-    ~Folder() { folder.deleteRecursively(); }
-    const juce::File folder = juce::File::createTempFile ("fuzz-ddp");
-};
-
+/** The fileset folder, emptied for every input. */
 const juce::File& filesetFolder()
 {
-    static const Folder folder;
+    static const vantrell::fuzz::RunFolder folder ("fuzz-ddp");
     return folder.folder;
 }
 
@@ -93,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     vantrell::CDItem project;
     project.reset();
-    SilentInteraction ui;
+    vantrell::fuzz::SilentInteraction ui;
 
     if (vantrell::DDPReader (project, ui).readDDP (nullptr, folder))
         project.layoutProject();

@@ -1,27 +1,20 @@
 // Feeds arbitrary bytes to ISOfile as a data-session image: finding, copying and relocating
 // the volume must neither crash nor leak, whatever its descriptors, path tables and
 // directories claim.
+#include "FuzzSupport.h"
 #include "ddp/ISOfile.h"
 
 namespace
 {
-/** A file of the run, removed again when the run ends. */
-struct TempFile
-{
-    explicit TempFile (const char* suffix) : file (juce::File::createTempFile (suffix)) {}
-    ~TempFile() { file.deleteFile(); }
-    const juce::File file;
-};
-
 const juce::File& imageFile()
 {
-    static const TempFile image (".iso");
+    static const vantrell::fuzz::RunFile image (".iso");
     return image.file;
 }
 
 const juce::File& copyFile()
 {
-    static const TempFile copy ("-copy.iso");
+    static const vantrell::fuzz::RunFile copy ("-copy.iso");
     return copy.file;
 }
 } // namespace
