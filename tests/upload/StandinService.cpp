@@ -1,5 +1,7 @@
 #include "upload/StandinService.h"
 
+#include "support/ExternalTool.h"
+
 #include <gtest/gtest.h>
 
 namespace vantrell::test
@@ -111,22 +113,16 @@ void makeFileset (const juce::File& folder, int imageBytes)
     write ("CDTEXT.BIN", 18 * 12);
     ASSERT_TRUE (folder.getChildFile ("Filetype.txt").replaceWithText ("DDP"));
 
-    juce::ChildProcess md5sum;
-    ASSERT_TRUE (md5sum.start (juce::StringArray { "/bin/sh", "-c", "cd \"$1\" && md5sum -- * > MD5-Checksum.md5.part "
-                                                   "&& mv MD5-Checksum.md5.part MD5-Checksum.md5",
-                                                   "sh", folder.getFullPathName() }));
-    md5sum.waitForProcessToFinish (20000);
-    ASSERT_EQ (md5sum.getExitCode(), 0u);
+    ASSERT_TRUE (runTool ({ "/bin/sh", "-c", "cd \"$1\" && md5sum -- * > MD5-Checksum.md5.part "
+                                             "&& mv MD5-Checksum.md5.part MD5-Checksum.md5",
+                            "sh", folder.getFullPathName() }));
 }
 
 juce::String md5sumOf (const juce::File& file)
 {
-    juce::ChildProcess md5sum;
-
-    if (! md5sum.start (juce::StringArray { "md5sum", "--", file.getFullPathName() }))
-        return {};
-
-    return md5sum.readAllProcessOutput().upToFirstOccurrenceOf (" ", false, false);
+    juce::String output;
+    runTool ({ "md5sum", "--", file.getFullPathName() }, &output);
+    return output.upToFirstOccurrenceOf (" ", false, false);
 }
 
 } // namespace vantrell::test
