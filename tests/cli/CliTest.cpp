@@ -1,3 +1,4 @@
+#include "support/CliRun.h"
 #include "support/FilesetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -7,34 +8,11 @@ using namespace vantrell::test;
 
 namespace
 {
-struct CliResult
-{
-    int status = -1;
-    juce::String out, err;
-};
-
 /** Runs the command-line tool with its own configuration folder, which must stay untouched. */
 CliResult runCli (const TemporaryFolder& tmp, const juce::StringArray& arguments)
 {
-    const auto outFile = tmp / "cli.out", errFile = tmp / "cli.err";
-    juce::StringArray command { "sh", "-c",
-                                ("XDG_CONFIG_HOME='" + (tmp / "config").getFullPathName() + "' HOME='"
-                                 + (tmp / "home").getFullPathName() + "' \"$0\" \"$@\" >'" + outFile.getFullPathName()
-                                 + "' 2>'" + errFile.getFullPathName() + "'").toRawUTF8(),
-                                VANTRELL_CLI };
-    command.addArray (arguments);
-
-    juce::ChildProcess process;
-    CliResult result;
-
-    if (! process.start (command, 0))
-        return result;
-
-    process.waitForProcessToFinish (120000);
-    result.status = (int) process.getExitCode();
-    result.out = outFile.loadFileAsString();
-    result.err = errFile.loadFileAsString();
-    return result;
+    return vantrell::test::runCli (arguments, { "XDG_CONFIG_HOME=" + (tmp / "config").getFullPathName(),
+                                                "HOME=" + (tmp / "home").getFullPathName() });
 }
 
 juce::var infoJSON (const TemporaryFolder& tmp, const juce::File& fileset)

@@ -1,42 +1,12 @@
 #include "upload/StandinService.h"
 
+#include "support/CliRun.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace vantrell::test
 {
-
-namespace
-{
-struct CliRun
-{
-    int exitCode = -1;
-    juce::String out, err;
-};
-
-/** Runs the command-line tool, keeping stdout and stderr apart through files. */
-CliRun runCli (const juce::StringArray& args)
-{
-    TemporaryFolder streams;
-    const auto out = streams.get().getChildFile ("out"), err = streams.get().getChildFile ("err");
-    juce::StringArray command { "/bin/sh", "-c", "out=$1; err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\" </dev/null",
-                                "sh", out.getFullPathName(), err.getFullPathName(), VANTRELL_CLI };
-    command.addArray (args);
-
-    CliRun run;
-    juce::ChildProcess process;
-
-    if (! process.start (command, 0))
-        return run;
-
-    process.waitForProcessToFinish (120000);
-    run.exitCode = (int) process.getExitCode();
-    run.out = out.loadFileAsString();
-    run.err = err.loadFileAsString();
-    return run;
-}
-} // namespace
 
 TEST (UploadCommand, DeliversAFolderAndPrintsTheServicesAnswer)
 {
@@ -48,7 +18,7 @@ TEST (UploadCommand, DeliversAFolderAndPrintsTheServicesAnswer)
     const auto run = runCli ({ "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001", "--project",
                                "Q-2002", "--service-url", service.serverAddress() });
 
-    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.status, 0) << run.err;
     EXPECT_EQ (run.out, "Upload received: 6 files tested, all checksums match.\n");
     EXPECT_TRUE (run.err.contains ("Transfer Progress\nUploading file IMAGE.DAT\n")) << run.err;
     EXPECT_TRUE (run.err.contains ("Success!\nUpload received: 6 files tested, all checksums match.\n")) << run.err;
@@ -85,7 +55,7 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
     for (auto& c : cases)
     {
         const auto run = runCli (c.args);
-        EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ");
+        EXPECT_EQ (run.status, c.exitCode) << c.args.joinIntoString (" ");
         EXPECT_TRUE (run.err.contains (c.message)) << run.err;
         EXPECT_TRUE (run.out.isEmpty()) << run.out;
     }
