@@ -1,12 +1,14 @@
 #include "ddp/CDTextFile.h"
 #include "ddp/CDTextPacks.h"
-#include "support/TemporaryFolder.h"
+#include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
+#include "support/TemporaryFolder.h"
 
 #include <cdio/cdtext.h>
 #include <gtest/gtest.h>
 
 using namespace vantrell;
+using vantrell::test::contentOf;
 using vantrell::test::ScriptedInteraction;
 using vantrell::test::TemporaryFolder;
 
@@ -62,13 +64,6 @@ IndexItem& trackRow (const CDItem& project, int t)
 void fillEmptyRows (CDItem& project, size_t tracks)
 {
     fillProject (project, std::vector<TrackText> (tracks));
-}
-
-juce::MemoryBlock fileBytes (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
 }
 
 const uint8_t* packAt (const juce::MemoryBlock& data, int index)
@@ -178,7 +173,7 @@ TEST (CDTextFile, EmptyOneTrackProjectGivesTheSmallestFile)
     juce::String error;
     const auto file = temp / "CDTEXT.BIN";
     ASSERT_TRUE (writeCDTextFile (project, file, error)) << error;
-    const auto data = fileBytes (file);
+    const auto data = contentOf (file);
     ASSERT_EQ (data.getSize(), 91u);
 
     const uint8_t expectedHeads[5][4] = { { 0x80, 0, 0, 0 }, { 0x81, 0, 1, 0 }, { 0x8f, 0, 2, 0 }, { 0x8f, 1, 3, 0 }, { 0x8f, 2, 4, 0 } };
@@ -220,7 +215,7 @@ TEST (CDTextFile, TrackBytesAndCharacterPositions)
 
         juce::String error;
         ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error));
-        const auto data = fileBytes (temp / "CDTEXT.BIN");
+        const auto data = contentOf (temp / "CDTEXT.BIN");
 
         for (size_t i = 0; i < c.trackAndPosition.size(); ++i)
         {
@@ -241,7 +236,7 @@ TEST (CDTextFile, CharactersOutsideLatin1BecomeQuestionMarks)
 
     juce::String error;
     ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error));
-    const auto data = fileBytes (temp / "CDTEXT.BIN");
+    const auto data = contentOf (temp / "CDTEXT.BIN");
 
     const uint8_t titles[] = { 0, '?', 'u', 'v', 'r', 'e', '?', 'X', 0xe9, 0, 0, 0 };
     EXPECT_EQ (std::memcmp (packAt (data, 0) + 4, titles, 12), 0);
@@ -263,7 +258,7 @@ TEST (CDTextFile, OptionalTypesAndSizeInformation)
 
     juce::String error;
     ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error));
-    const auto data = fileBytes (temp / "CDTEXT.BIN");
+    const auto data = contentOf (temp / "CDTEXT.BIN");
     const auto packs = (int) data.getSize() / 18;
     ASSERT_EQ (data.getSize() % 18, 1u);
 
@@ -328,7 +323,7 @@ TEST (CDTextFile, RefusesMoreThanOneBlockInsteadOfWrapping)
     projectWithPacks (project, 256);
     ASSERT_EQ (buildCDTextBlock (project).numPacks(), 256);
     ASSERT_TRUE (writeCDTextFile (project, file, error)) << error;
-    const auto data = fileBytes (file);
+    const auto data = contentOf (file);
     EXPECT_EQ (data.getSize(), 256u * 18 + 1);
     EXPECT_EQ (packAt (data, 255)[2], 255);
     EXPECT_EQ (packAt (data, 254)[4 + 8], 255) << "last sequence number in the size information";
@@ -404,7 +399,7 @@ TEST (CDTextFile, LibcdioReadsBackEveryString)
 
     juce::String error;
     ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error)) << error;
-    const auto data = fileBytes (temp / "CDTEXT.BIN");
+    const auto data = contentOf (temp / "CDTEXT.BIN");
 
     for (int i = 0; i < (int) data.getSize() / 18; ++i)
         ASSERT_TRUE (crcIsRight (packAt (data, i))) << "pack " << i;

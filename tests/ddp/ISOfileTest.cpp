@@ -1,5 +1,6 @@
 #include "ddp/ISOfile.h"
 #include "support/ExternalTool.h"
+#include "support/FileContents.h"
 #include "support/TemporaryFolder.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -8,6 +9,7 @@
 #include <set>
 
 using namespace vantrell;
+using vantrell::test::contentOf;
 using vantrell::test::expectToolSucceeds;
 using vantrell::test::runTool;
 using vantrell::test::TemporaryFolder;
@@ -46,13 +48,6 @@ juce::File master (const TemporaryFolder& temp, const juce::String& name, int st
     return iso;
 }
 
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
-}
-
 /** Blanks the four dates of every volume descriptor: two runs of the mastering tool differ
     there and nowhere else. */
 void blankDescriptorDates (juce::MemoryBlock& image)
@@ -69,7 +64,7 @@ void blankDescriptorDates (juce::MemoryBlock& image)
 /** Equal apart from the descriptors' dates and the sectors given. */
 ::testing::AssertionResult sameVolume (const juce::File& a, const juce::File& b, std::set<size_t> ignoredSectors = {})
 {
-    auto x = bytesOf (a), y = bytesOf (b);
+    auto x = contentOf (a), y = contentOf (b);
     if (x.getSize() != y.getSize())
         return ::testing::AssertionFailure() << "sizes " << x.getSize() << " and " << y.getSize();
     blankDescriptorDates (x);
@@ -134,7 +129,7 @@ TEST (ISOfile, FindsTheVolumeAndWhereItWasMastered)
     juce::Random (1).fillBitsRandomly (shifted.getData(), shifted.getSize());
     for (auto* bytes = static_cast<uint8_t*> (shifted.getData()); bytes < static_cast<uint8_t*> (shifted.getData()) + shifted.getSize() - 6; ++bytes)
         if (bytes[0] == 1) bytes[0] = 2;   // no stray descriptor in the junk
-    shifted.append (bytesOf (plain).getData(), plain.getSize());
+    shifted.append (contentOf (plain).getData(), plain.getSize());
     const auto inside = temp / "inside.img";
     inside.replaceWithData (shifted.getData(), shifted.getSize());
     EXPECT_EQ (ISOfile (inside).findPrimaryDescriptor(), 3 * 2048 + 16 + 32768);
@@ -166,7 +161,7 @@ TEST (ISOfile, NoVolumeGivesMinusOne)
     EXPECT_EQ (ISOfile (file).findPrimaryDescriptor(), -1);
     EXPECT_EQ (ISOfile (file).masteredStart(), -1);
     EXPECT_FALSE (ISOfile (file).relocate (-12000 * sector));
-    EXPECT_TRUE (bytesOf (file) == junk) << "nothing changed";
+    EXPECT_TRUE (contentOf (file) == junk) << "nothing changed";
 
     EXPECT_EQ (ISOfile (temp / "missing.iso").findPrimaryDescriptor(), -1);
     EXPECT_EQ (ISOfile (temp / "missing.iso").masteredStart(), -1);
@@ -202,7 +197,7 @@ TEST (ISOfile, CopyTakesTheVolumeOutOfALargerFile)
     TemporaryFolder temp;
     makeTree (temp);
     const auto plain = master (temp, "plain.iso", 0);
-    const auto volume = bytesOf (plain);
+    const auto volume = contentOf (plain);
 
     juce::MemoryBlock container;
     container.append ("HEAD", 4);
@@ -218,7 +213,7 @@ TEST (ISOfile, CopyTakesTheVolumeOutOfALargerFile)
 
     auto expected = juce::MemoryBlock ("PREFIX", 6);
     expected.append (volume.getData(), volume.getSize());
-    EXPECT_TRUE (bytesOf (destination) == expected) << "appended, exactly the volume space size";
+    EXPECT_TRUE (contentOf (destination) == expected) << "appended, exactly the volume space size";
 
     // A source cut short: what there is gets copied.
     const auto truncated = temp / "truncated.img";
@@ -240,7 +235,7 @@ TEST (ISOfile, BootRecordIsPassedOver)
     const auto moved = master (temp, "moved.iso", 12000, boot);
 
     // Find the boot record (type 0) and the catalog it names.
-    const auto before = bytesOf (plain);
+    const auto before = contentOf (plain);
     const auto* bytes = static_cast<const uint8_t*> (before.getData());
     size_t bootRecord = 0;
     for (size_t s = 17; s < 32 && bootRecord == 0; ++s)
@@ -251,7 +246,7 @@ TEST (ISOfile, BootRecordIsPassedOver)
 
     const auto relocated = copyOf (plain, "relocated.iso");
     ASSERT_TRUE (ISOfile (relocated).relocate (-12000 * sector));
-    const auto after = bytesOf (relocated);
+    const auto after = contentOf (relocated);
     EXPECT_EQ (std::memcmp (static_cast<const uint8_t*> (after.getData()) + bootRecord * 2048, bytes + bootRecord * 2048, 2048), 0);
 
     // The mastering tool also moves the boot catalog's pointers, which are not sector

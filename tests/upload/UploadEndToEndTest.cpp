@@ -2,6 +2,7 @@
 #include "upload/StandinService.h"
 #include "upload/WebServiceClient.h"
 
+#include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TemporaryFolder.h"
 
@@ -60,13 +61,6 @@ struct Delivery
     TransferProgressListener listener { interaction };
     WebServiceClient client;
 };
-
-juce::MemoryBlock contentOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
-}
 
 const juce::String demoSuccess = "Success!|Upload received: 6 files tested, all checksums match.";
 } // namespace
