@@ -50,11 +50,7 @@ TEST (Cli, MakeThenVerifyPassesAndFailsAfterOneByteOfTheImageChanges)
     EXPECT_EQ (verified.status, 0) << verified.err;
     EXPECT_EQ (verified.out, "DDPID: OK\nDDPMS: OK\nPQDESCR: OK\nIMAGE.DAT: OK\n");
 
-    juce::ChildProcess md5sum;
-    ASSERT_TRUE (md5sum.start (juce::StringArray ({ "sh", "-c", ("cd '" + out.getFullPathName() + "' && md5sum --quiet -c MD5-Checksum.md5").toRawUTF8() })));
-    const auto md5Output = md5sum.readAllProcessOutput();
-    md5sum.waitForProcessToFinish (10000);
-    EXPECT_EQ (md5sum.getExitCode(), 0u) << md5Output;
+    EXPECT_TRUE (md5sumAcceptsChecksumList (out));
 
     {
         juce::FileOutputStream image (out / "IMAGE.DAT");

@@ -175,11 +175,7 @@ TEST (DDPWriter, ChecksumListMatchesMd5sumInOrder)
 
     EXPECT_EQ (fileBytes (out / "MD5-Checksum.md5"), (expected.joinIntoString ("\r\n") + "\r\n").toStdString());
 
-    juce::ChildProcess check;
-    ASSERT_TRUE (check.start (juce::StringArray ({ "sh", "-c", ("cd '" + out.getFullPathName() + "' && md5sum -c MD5-Checksum.md5").toRawUTF8() })));
-    const auto output = check.readAllProcessOutput();
-    check.waitForProcessToFinish (10000);
-    EXPECT_EQ (check.getExitCode(), 0u) << output;
+    EXPECT_TRUE (md5sumAcceptsChecksumList (out));
 }
 
 TEST (DDPWriter, EncipheredControlFilesDecipherToThePlainTextAndTheListKeepsPlainChecksums)

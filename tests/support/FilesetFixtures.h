@@ -58,6 +58,18 @@ inline juce::StringArray fileNames (const juce::File& folder)
     return names;
 }
 
+/** md5sum's own check of the files in a folder against its MD5-Checksum.md5. */
+inline ::testing::AssertionResult md5sumAcceptsChecksumList (const juce::File& folder)
+{
+    juce::String output;
+
+    if (runTool ({ "/bin/sh", "-c", "cd \"$1\" && md5sum --quiet -c MD5-Checksum.md5", "sh", folder.getFullPathName() },
+                 &output))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "md5sum -c: " << output;
+}
+
 /** The file's audio as sox decodes it: 16-bit signed little-endian stereo at 44.1 kHz, a mono
     source on both channels. Extra sox options (such as "-D" for no dither) go before the output. */
 inline juce::MemoryBlock soxCDAudio (const juce::File& source, const juce::File& scratchFolder,

@@ -3,6 +3,7 @@
 #include "upload/WebServiceClient.h"
 
 #include "support/FileContents.h"
+#include "support/FilesetFixtures.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TemporaryFolder.h"
 
@@ -184,12 +185,7 @@ TEST (Upload, ACancelAtEveryStageEndsWithItsUserAbortAndChangesNothingLocally)
     EXPECT_EQ (fileset.get().findChildFiles (juce::File::findFiles, true, "*"), before);
     EXPECT_EQ (fileset.get().getChildFile ("MD5-Checksum.md5").loadFileAsString(), checksums);
     EXPECT_EQ (md5sumOf (fileset.get().getChildFile ("MD5-Checksum.md5")).length(), 32);
-
-    juce::ChildProcess check;
-    ASSERT_TRUE (check.start (juce::StringArray { "/bin/sh", "-c", "cd \"$1\" && md5sum --quiet -c MD5-Checksum.md5",
-                                                  "sh", fileset.get().getFullPathName() }));
-    check.waitForProcessToFinish (60000);
-    EXPECT_EQ (check.getExitCode(), 0u);
+    EXPECT_TRUE (md5sumAcceptsChecksumList (fileset.get()));
 }
 
 TEST (Upload, AWrongCustomerGetsTheServicesAnswerAndNothingIsSent)
