@@ -1,6 +1,7 @@
 #include "app/WindowInteraction.h"
 #include "gui_support/GuiTestSupport.h"
 #include "style/TevranoLookAndFeel.h"
+#include "support/TemporaryFolder.h"
 
 #include <atomic>
 
@@ -190,30 +191,28 @@ TEST (WindowInteraction, FileChooserReturnsTheChosenFileOrNothing)
             GTEST_SKIP() << desktopChooser << " is installed";
     }
 
-    const auto folder = juce::File::createTempFile ("chooser");
-    ASSERT_TRUE (folder.createDirectory());
-    folder.getChildFile ("one.wav").create();
-    folder.getChildFile ("two.wav").create();
+    const TemporaryFolder folder;
+    ASSERT_TRUE (folder.get().isDirectory());
+    (folder / "one.wav").create();
+    (folder / "two.wav").create();
 
     WindowInteraction ui;
     FileChooserRequest request;
     request.title = "Choose a file";
-    request.initialLocation = folder;
+    request.initialLocation = folder.get();
     request.patterns = "*.wav";
 
     {
         WhenChooserShows answer ("two.wav", "Open");
         const auto chosen = ui.chooseFiles (request);
         ASSERT_EQ (chosen.size(), 1);
-        EXPECT_EQ (chosen[0], folder.getChildFile ("two.wav"));
+        EXPECT_EQ (chosen[0], folder / "two.wav");
     }
 
     {
         WhenChooserShows answer ("one.wav", "Cancel");
         EXPECT_TRUE (ui.chooseFiles (request).isEmpty());
     }
-
-    folder.deleteRecursively();
 }
 
 } // namespace vantrell::test

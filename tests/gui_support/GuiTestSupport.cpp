@@ -73,9 +73,6 @@ void press (juce::Component& component, const juce::KeyPress& key)
 
 ScopedSettingsFolder::ScopedSettingsFolder()
 {
-    directory = juce::File::createTempFile ("settings");
-    directory.createDirectory();
-
     if (const auto* old = std::getenv ("XDG_CONFIG_HOME"))
     {
         hadPreviousValue = true;
@@ -83,7 +80,7 @@ ScopedSettingsFolder::ScopedSettingsFolder()
     }
 
     StoredSettings::deleteInstance();
-    setenv ("XDG_CONFIG_HOME", directory.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", directory.get().getFullPathName().toRawUTF8(), 1);
 }
 
 ScopedSettingsFolder::~ScopedSettingsFolder()
@@ -94,8 +91,6 @@ ScopedSettingsFolder::~ScopedSettingsFolder()
         setenv ("XDG_CONFIG_HOME", previousValue.toRawUTF8(), 1);
     else
         unsetenv ("XDG_CONFIG_HOME");
-
-    directory.deleteRecursively();
 }
 
 std::unique_ptr<juce::XmlElement> ScopedSettingsFolder::flushAndRead() const

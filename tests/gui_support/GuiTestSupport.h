@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TemporaryFolder.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -54,13 +56,13 @@ public:
     ScopedSettingsFolder();
     ~ScopedSettingsFolder();
 
-    const juce::File& folder() const noexcept { return directory; }
+    const juce::File& folder() const noexcept { return directory.get(); }
 
     /** Deletes the settings object, which writes pending changes, and parses the file. */
     std::unique_ptr<juce::XmlElement> flushAndRead() const;
 
 private:
-    juce::File directory;
+    TemporaryFolder directory;
     juce::String previousValue;
     bool hadPreviousValue = false;
 
