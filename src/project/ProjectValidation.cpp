@@ -1,7 +1,7 @@
 #include "project/ProjectValidation.h"
 
-#include "core/TextPattern.h"
 #include "ddp/CDTextPacks.h"
+#include "project/TextRules.h"
 
 #include <map>
 
@@ -16,18 +16,6 @@ constexpr int maxRowsPerTrack = 99;
 constexpr int minTrackFrames = 300;
 constexpr int mcnLength = 13;
 constexpr int isrcLength = 12;
-
-const boost::wregex& mcnPattern()
-{
-    static const boost::wregex pattern (L"^([0-9]{13})*$");
-    return pattern;
-}
-
-const boost::wregex& isrcPattern()
-{
-    static const boost::wregex pattern (L"^[A-Z][A-Z][A-Z0-9][A-Z0-9][A-Z0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$");
-    return pattern;
-}
 
 /** The six CD-Text strings of a row, in pack-type order. */
 juce::StringArray trackTexts (const IndexItem& row)
@@ -142,7 +130,7 @@ private:
             return fail ("The MCN/UPC has " + juce::String (mcn.length())
                          + " characters, but the disc can only hold 13 digits. Please correct it.");
 
-        if (mcn.length() != mcnLength || ! matchesWhole (mcn, mcnPattern()))
+        if (mcn.length() != mcnLength || ! isMcnText (mcn))
             return ignore (mcnRule, "MCN should be a 13 digit number!\n\nIgnore?");
 
         const auto found = mcn[12] - '0';
@@ -225,7 +213,7 @@ private:
             return fail (trackText + " has an ISRC code of " + juce::String (r.isrc.length())
                          + " characters, but the disc can only hold 12. Please correct it.");
 
-        if (r.isrc.length() == isrcLength && matchesWhole (r.isrc, isrcPattern()))
+        if (r.isrc.length() == isrcLength && isIsrc (r.isrc))
             return true;
 
         return ignore (isrcFormat, trackText + " has an ISRC code with an invalid format. Use CCXXXYYNNNNN, where CC "

@@ -31,6 +31,12 @@ bool isMcnText (const juce::String& digits)
     return matchesWhole (digits, groupsOf13);
 }
 
+bool isIsrc (const juce::String& text)
+{
+    static const boost::wregex ccxxxyynnnnn (L"^[A-Z][A-Z][A-Z0-9][A-Z0-9][A-Z0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$");
+    return matchesWhole (text, ccxxxyynnnnn);
+}
+
 int eanCheckDigit (const juce::String& twelveDigits)
 {
     jassert (twelveDigits.length() == 12 && twelveDigits.containsOnly ("0123456789"));

@@ -23,6 +23,10 @@ juce::String mcnDigits (const juce::String& text);
 /** A dash-free MCN field text that may be committed: empty, or 13 digits (or a multiple of 13). */
 bool isMcnText (const juce::String& digits);
 
+/** An ISRC as it is stored, CCXXXYYNNNNN: a country code of two uppercase letters, a registrant
+    code of three uppercase letters or digits, then the year's last two digits and five digits. */
+bool isIsrc (const juce::String& text);
+
 /** The EAN-13 check digit of twelve digits: positions 2, 4, ... 12 weigh 3, the others 1. */
 int eanCheckDigit (const juce::String& twelveDigits);
 

@@ -10,12 +10,6 @@ namespace vantrell
 
 namespace
 {
-const boost::wregex& isrcPattern()
-{
-    static const boost::wregex pattern (L"^[A-Z][A-Z][A-Z0-9][A-Z0-9][A-Z0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$");
-    return pattern;
-}
-
 const boost::wregex& cdTextLengthPattern()
 {
     static const boost::wregex pattern (L"^.{0,160}$");
@@ -121,7 +115,7 @@ bool commitIsrc (ProjectSession& session, int row, const juce::String& typedText
     auto& project = session.project;
     const auto isrc = typedText.removeCharacters ("-").toUpperCase();
 
-    if (isrc.isNotEmpty() && ! matchesWhole (isrc, isrcPattern()))
+    if (isrc.isNotEmpty() && ! isIsrc (isrc))
     {
         showError (session.ui, "Invalid ISRC format, use CCXXXYYNNNNN, where CC is the 2-character country code "
                                "(uppercase), XXX is the alphanumeric registrant code (uppercase), YY are the last two "

@@ -39,6 +39,27 @@ TEST (TextRules, McnTextIsEmptyOrGroupsOfThirteenDigits)
     EXPECT_EQ (mcnDigits ("400-638-133-3931"), "4006381333931");
 }
 
+TEST (TextRules, IsrcIsCountryRegistrantYearAndNumber)
+{
+    const std::pair<juce::String, bool> cases[] = {
+        { "DEA123400001", true },
+        { "USRC17607839", true },
+        { "GB0A09912345", true },
+        { "", false },
+        { "dea123400001", false },
+        { "D1A123400001", false },
+        { "DEa123400001", false },
+        { "DEA12340000A", false },
+        { "DEA12340000", false },
+        { "DEA1234000012", false },
+        { "DE-A12-34-00001", false },
+        { " DEA123400001", false },
+    };
+
+    for (auto& [text, expected] : cases)
+        EXPECT_EQ (isIsrc (text), expected) << text;
+}
+
 TEST (TextRules, CDTextStringsArePrintableLatin1UpTo160Characters)
 {
     const std::pair<juce::String, bool> cases[] = {
