@@ -51,6 +51,8 @@ constexpr auto sampleRateSummaryEnd =
 int addAudioFile (CDItem& project, UserInteraction& ui, const juce::File& file, int& insertRow,
                   juce::String& refusedRates, const ImportOptions& options)
 {
+    // Past the last row means appending; without audio rows there is no row to number from.
+    insertRow = juce::jmin (insertRow, project.rowCount());
     auto track = 1;
 
     if (insertRow < project.rowCount())
@@ -156,6 +158,10 @@ bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int in
 
     std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
                       { return a.getFileName().toLowerCase() < b.getFileName().toLowerCase(); });
+
+    // Nothing goes before row 0, and past the last row means appending: the added rows then lie
+    // exactly from here to where addAudioFile leaves insertRow, in the sorted order.
+    insertRow = juce::jlimit (1, project.rowCount(), insertRow);
 
     auto rowsBefore = copyRowsOnWrite (project.rows);
     auto dataRowsBefore = copyRowsOnWrite (project.dataRows);

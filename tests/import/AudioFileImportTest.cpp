@@ -245,3 +245,43 @@ TEST (AudioFileImport, CarrySamplesSpillIntoTheNextFile)
     EXPECT_TRUE (refused.isEmpty());
     EXPECT_TRUE (h.ui.boxes.empty());
 }
+
+TEST (AudioFileImport, AnInsertionRowOutsideTheRowsAppendsInSortedOrderWithTitles)
+{
+    TemporaryFolder folder;
+    const auto a = makeCDTone (folder / "a.wav", 588 * 5);
+    const auto b = makeCDTone (folder / "b.wav", 588 * 6);
+
+    // A file dropped below the data rows arrives with a row number past the audio rows; one before
+    // row 0 can only go after it.
+    for (auto insertRow : { 0, 1, 3 })
+    {
+        SCOPED_TRACE (insertRow);
+        ProjectHarness h;
+        h.ui.answer ("Yes").answer ("OK");
+        EXPECT_TRUE (importFiles (h.session, { b, a }, insertRow, { 150, 0 }));
+        EXPECT_EQ (facts (h.project), (std::vector<RowFacts> { { 1, 0, 150, 0, 0, "", "" },
+                                                               { 1, 1, 5, 0, 0, "a.wav", "a" },
+                                                               { 2, 0, 150, 0, 0, "", "" },
+                                                               { 2, 1, 6, 0, 0, "b.wav", "b" } }));
+    }
+
+    {
+        ProjectHarness empty;
+        auto row = 4;
+        juce::String refused;
+        EXPECT_EQ (addAudioFile (empty.project, empty.ui, a, row, refused, {}), 1);
+        EXPECT_EQ (row, 2);
+    }
+
+    ProjectHarness h;
+    h.add (1, 1, 400);
+    h.ui.answer ("Yes").answer ("OK");
+    EXPECT_TRUE (importFiles (h.session, { b, a }, h.project.rowCount() + 3, { 150, 0 }));
+    EXPECT_EQ (facts (h.project), (std::vector<RowFacts> { { 1, 0, 150, 0, 0, "", "" },
+                                                           { 1, 1, 400, 0, 0, "", "" },
+                                                           { 2, 0, 150, 0, 0, "", "" },
+                                                           { 2, 1, 5, 0, 0, "a.wav", "a" },
+                                                           { 3, 0, 150, 0, 0, "", "" },
+                                                           { 3, 1, 6, 0, 0, "b.wav", "b" } }));
+}
