@@ -137,7 +137,10 @@ int insertionRowForSelection (const CDItem& project, int selectedRow)
     const auto count = project.rowCount();
     const auto lastTrack = project.getRow (count - 1)->track;
 
-    if (selectedRow < 0 || project.getRow (selectedRow)->track == lastTrack)
+    // A data row selected while there are no audio rows has no track to insert after.
+    const auto* selected = project.getRow (selectedRow);
+
+    if (selectedRow < 0 || selected == nullptr || selected->track == lastTrack)
         return count;
 
     const auto track = project.getRow (juce::jmin (selectedRow, count - 2))->track;

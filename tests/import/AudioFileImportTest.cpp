@@ -285,3 +285,16 @@ TEST (AudioFileImport, AnInsertionRowOutsideTheRowsAppendsInSortedOrderWithTitle
                                                            { 3, 0, 150, 0, 0, "", "" },
                                                            { 3, 1, 6, 0, 0, "b.wav", "b" } }));
 }
+
+TEST (AudioFileImport, ASelectedDataRowWithoutAudioRowsAppends)
+{
+    ProjectHarness h;
+    IndexItem data;
+    data.index = 1;
+    data.length = CDDuration (9000);
+    h.project.dataRows.push_back (makeRow (data));
+    h.project.layoutProject();
+
+    EXPECT_EQ (insertionRowForSelection (h.project, 1), 1);
+    EXPECT_EQ (insertionRowForSelection (h.project, 0), 1);
+}
