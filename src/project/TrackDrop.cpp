@@ -70,8 +70,12 @@ int dropTracks (ProjectSession& session, const TrackDrop& drop)
         givePauseBefore (project, t + 1, drop.defaultPause, rowZero.isrc);
 
     auto& rowOne = *project.getRow (1);
+    const auto firstTrackChanged = g == 1 || h == 1;
 
-    if (rowOne.isrc.isNotEmpty())
+    // When another track came first, row 0 now stands for it and takes its code, even none:
+    // keeping the old one would give it to two tracks, since the old first track's new pause
+    // row carries it as well.
+    if (rowOne.isrc.isNotEmpty() || firstTrackChanged)
     {
         rowZero.isrc = rowOne.isrc;
         rowOne.isrc = {};

@@ -218,3 +218,24 @@ TEST (TrackDrop, DroppingOntoItselfChangesNothing)
     EXPECT_EQ (isrcs (h.project), juce::StringArray ({ "USRC12400001", "", "USRC12400002", "", "", "" }));
     EXPECT_FALSE (h.undoManager.canUndo());
 }
+
+TEST (TrackDrop, ANewFirstTrackWithoutIsrcLeavesRowZeroWithout)
+{
+    // Row 0's code belongs to whichever track comes first; after a drop it must not stay behind
+    // on row 0 while the track it names also carries it on its new pause row.
+    for (auto drop : { TrackDrop { 0, 2, 4, 150 } /* track 1 below track 2 */,
+                       TrackDrop { 2, 2, 0, 150 } /* track 2 above track 1 */ })
+    {
+        SCOPED_TRACE (drop.dropRow);
+        ProjectHarness h;
+        tracksWithPauses (h, 3);
+        h.project.firstRow->isrc = "USRC12400001";
+
+        dropTracks (h.session, drop);
+        EXPECT_EQ (h.project.rows[0]->title, "song 2");
+        EXPECT_EQ (isrcs (h.project), juce::StringArray ({ "", "", "USRC12400001", "", "", "" }));
+
+        EXPECT_TRUE (h.undoManager.undo());
+        EXPECT_EQ (isrcs (h.project), juce::StringArray ({ "USRC12400001", "", "", "", "", "" }));
+    }
+}
