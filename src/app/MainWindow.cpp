@@ -16,7 +16,7 @@ MainWindow::MainWindow (UserInteraction& ui)
 {
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
 
-    setResizable (true, false);
+    setResizable (true, true);
     setResizeLimits (800, 600, 32768, 32768);
     setUsingNativeTitleBar (true);
     centreWithSize (921, 610);

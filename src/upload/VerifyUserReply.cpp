@@ -26,7 +26,13 @@ VerifyUserReply VerifyUserReply::read (const juce::XmlElement& root)
         else if (name == "RemoteDir")
             setIfGiven (reply.ftp.remoteDir, child);
         else if (name == "isMultiDisc")
-            reply.isMultiDisc = replyValueOf (child).toLowerCase() == "true";
+        {
+            // Like every other element, one without content leaves what an earlier one said.
+            const auto value = replyValueOf (child);
+
+            if (value.isNotEmpty())
+                reply.isMultiDisc = value.toLowerCase() == "true";
+        }
         else if (name == "Error")
         {
             setIfGiven (reply.errorText, child);

@@ -104,16 +104,16 @@ void cURLWrapper::removeListener (cURLListener* listener)
     listeners.removeFirstMatchingValue (listener);
 }
 
-cURLListener* cURLWrapper::firstListener() const
+juce::Array<cURLListener*> cURLWrapper::currentListeners() const
 {
     // A copy, so that a listener may be removed while one of its callbacks runs.
-    juce::Array<cURLListener*> copy;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        copy = listeners;
-    }
+    const juce::ScopedLock sl (listenerLock);
+    return listeners;
+}
 
-    for (auto* listener : copy)
+cURLListener* cURLWrapper::firstListener() const
+{
+    for (auto* listener : currentListeners())
         if (listener != nullptr)
             return listener;
 
@@ -135,13 +135,7 @@ void cURLWrapper::waitForTransferToEnd()
 
 void cURLWrapper::run()
 {
-    juce::Array<cURLListener*> copy;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        copy = listeners;
-    }
-
-    for (auto* listener : copy)
+    for (auto* listener : currentListeners())
         listener->transferStarting();
 
     bool failed = true;
@@ -156,7 +150,8 @@ void cURLWrapper::run()
         failed = ! check (curl_easy_perform (handle));
     }
 
-    for (auto* listener : copy)
+    // Asked afresh: a listener removed while the transfer ran must not hear of its end.
+    for (auto* listener : currentListeners())
         listener->transferFinished (failed);
 }
 

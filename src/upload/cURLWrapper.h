@@ -76,6 +76,7 @@ public:
 private:
     void run() override;
     bool check (CURLcode code);
+    juce::Array<cURLListener*> currentListeners() const;
     cURLListener* firstListener() const;
 
     static int progressCallback (void* wrapper, curl_off_t downloadTotal, curl_off_t downloaded,

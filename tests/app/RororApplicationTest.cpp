@@ -135,6 +135,24 @@ TEST_F (ApplicationTest, MainWindowCannotBeMadeSmallerThan800By600)
     EXPECT_EQ (window->getHeight(), 600);
 }
 
+TEST_F (ApplicationTest, MainWindowIsResizedByItsBottomRightCornerNotByItsBorder)
+{
+    start();
+    auto* window = app.getMainWindow();
+    ASSERT_NE (window, nullptr);
+
+    int corners = 0, borders = 0;
+
+    for (auto* child : window->getChildren())
+    {
+        corners += dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr ? 1 : 0;
+        borders += dynamic_cast<juce::ResizableBorderComponent*> (child) != nullptr ? 1 : 0;
+    }
+
+    EXPECT_EQ (corners, 1);
+    EXPECT_EQ (borders, 0);
+}
+
 TEST_F (ApplicationTest, ClosingAnEmptyProjectAsksNothingAndLeavesTheSettingsFile)
 {
     start();

@@ -184,6 +184,43 @@ TEST (cURLWrapper, ReportsAnUninitialisedHandleAsAFailedTransfer)
     EXPECT_EQ (ui.jobs[0].status, "Connecting to server...");
 }
 
+TEST (cURLWrapper, AListenerRemovedDuringATransferHearsNothingMoreOfIt)
+{
+    /** Holds the transfer at its start until the test has removed it. */
+    struct HeldListener final : cURLListener
+    {
+        void transferStarting() override
+        {
+            started.signal();
+            mayGoOn.wait (10000);
+        }
+
+        void transferFinished (bool) override { ++finishedCalls; }
+        int transferProgress (cURLWrapper&, double, double, double, double) override { return 0; }
+        size_t writeData (const void*, size_t size, size_t count, cURLWrapper&) override { return size * count; }
+        size_t readData (void*, size_t, size_t, cURLWrapper&) override { return 0; }
+        size_t headerData (const void*, size_t size, size_t count, cURLWrapper&) override { return size * count; }
+
+        juce::WaitableEvent started, mayGoOn;
+        std::atomic<int> finishedCalls { 0 };
+    };
+
+    HeldListener removed, staying;
+    staying.mayGoOn.signal();
+    cURLWrapper wrapper;
+    wrapper.addListener (&removed);
+    wrapper.addListener (&staying);
+    ASSERT_TRUE (wrapper.perform());
+
+    ASSERT_TRUE (removed.started.wait (10000));
+    wrapper.removeListener (&removed);
+    removed.mayGoOn.signal();
+    wrapper.waitForTransferToEnd();
+
+    EXPECT_EQ (removed.finishedCalls.load(), 0);
+    EXPECT_EQ (staying.finishedCalls.load(), 1);
+}
+
 TEST (cURLWrapper, PercentEncodesEverythingButUnreservedCharacters)
 {
     EXPECT_EQ (cURLWrapper::escape ("AZaz09-._~"), "AZaz09-._~");

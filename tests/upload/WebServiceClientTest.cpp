@@ -187,6 +187,22 @@ TEST (WebServiceClient, ReadsRepliesInEveryEncodingAndLetterCaseTheFormatAllows)
     EXPECT_TRUE (ui.boxes.empty());
 }
 
+TEST (WebServiceClient, AnElementWithoutContentLeavesWhatAnEarlierProjectInfoSaid)
+{
+    const auto reply = serviceReply ("<ProjectInfo><FTPServer>ftp.example</FTPServer><FTPUser>u</FTPUser>"
+                                     "<FTPPassword>p</FTPPassword><RemoteDir>/set</RemoteDir>"
+                                     "<isMultiDisc>true</isMultiDisc></ProjectInfo>"
+                                     "<ProjectInfo><RemoteDir></RemoteDir><isMultiDisc></isMultiDisc>"
+                                     "<isMultiDisc/></ProjectInfo>");
+    const auto xml = parseServiceReply (reply.toRawUTF8(), reply.getNumBytesAsUTF8());
+    ASSERT_NE (xml, nullptr);
+
+    const auto read = VerifyUserReply::read (*xml);
+    EXPECT_TRUE (read.isMultiDisc);
+    EXPECT_EQ (read.ftp.remoteDir, "/set");
+    EXPECT_EQ (read.findProblem(), juce::String());
+}
+
 TEST (WebServiceClient, EachCreateActivitiesReplyGivesItsBox)
 {
     const auto info = [] (const juce::String& inner) { return serviceReply ("<ProjectInfo>" + inner + "</ProjectInfo>"); };
