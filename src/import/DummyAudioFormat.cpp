@@ -1,6 +1,7 @@
 #include "import/DummyAudioFormat.h"
 
 #include "import/DummyAudioFormatReader.h"
+#include "project/CDDuration.h"
 
 namespace vantrell
 {
@@ -10,7 +11,7 @@ DummyAudioFormat::DummyAudioFormat()
 {
 }
 
-juce::Array<int> DummyAudioFormat::getPossibleSampleRates() { return { 44100 }; }
+juce::Array<int> DummyAudioFormat::getPossibleSampleRates() { return { (int) cd::sampleRate }; }
 juce::Array<int> DummyAudioFormat::getPossibleBitDepths()   { return { 16 }; }
 bool DummyAudioFormat::canDoStereo()                        { return true; }
 bool DummyAudioFormat::canDoMono()                          { return false; }

@@ -1,12 +1,14 @@
 #include "import/DummyAudioFormatReader.h"
 
+#include "project/CDDuration.h"
+
 namespace vantrell
 {
 
 DummyAudioFormatReader::DummyAudioFormatReader (juce::InputStream* sourceStream)
     : juce::AudioFormatReader (sourceStream, "Dummy data file")
 {
-    sampleRate = 44100.0;
+    sampleRate = cd::sampleRate;
     bitsPerSample = 16;
     numChannels = 2;
     usesFloatingPointData = false;

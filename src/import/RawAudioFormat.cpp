@@ -12,7 +12,7 @@ RawAudioFormat::RawAudioFormat()
 {
 }
 
-juce::Array<int> RawAudioFormat::getPossibleSampleRates() { return { (int) cdSampleRate }; }
+juce::Array<int> RawAudioFormat::getPossibleSampleRates() { return { (int) cd::sampleRate }; }
 juce::Array<int> RawAudioFormat::getPossibleBitDepths()   { return { cdBitDepth }; }
 bool RawAudioFormat::canDoStereo()                        { return true; }
 bool RawAudioFormat::canDoMono()                          { return true; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/CDDuration.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace vantrell
@@ -39,7 +41,6 @@ public:
 
     using juce::AudioFormat::createWriterFor;
 
-    static constexpr double cdSampleRate = 44100.0;
     static constexpr int cdBitDepth = 16;
 
 private:

@@ -1,12 +1,14 @@
 #include "import/RawAudioFormatReader.h"
 
+#include "project/CDDuration.h"
+
 namespace vantrell
 {
 
 RawAudioFormatReader::RawAudioFormatReader (juce::InputStream* sourceStream)
     : juce::AudioFormatReader (sourceStream, "Raw data file")
 {
-    sampleRate = 44100.0;
+    sampleRate = cd::sampleRate;
     bitsPerSample = 16;
     numChannels = 2;
     usesFloatingPointData = false;
