@@ -15,7 +15,7 @@ using namespace vantrell;
 namespace
 {
 constexpr int numTracks = 18;
-constexpr int trackSeconds = 74 * 60 / numTracks;   // 246 s: 18 tracks of 4:06 make 73:48 plus pauses
+constexpr int trackSeconds = 74 * 60 / numTracks; // 246 s: 18 tracks of 4:06 make 73:48 plus pauses
 
 double secondsOf (const std::function<void()>& work)
 {
@@ -120,7 +120,8 @@ int main()
 
     if (! run ("sox -n -r 44100 -c 2 -b 16 '" + wav.getFullPathName() + "'" + synth)
         || ! run ("sox -n -r 44100 -c 2 -b 24 '" + work.getChildFile ("track24.wav").getFullPathName() + "'" + synth)
-        || ! run ("flac -s -f -o '" + flac.getFullPathName() + "' '" + work.getChildFile ("track24.wav").getFullPathName() + "'"))
+        || ! run ("flac -s -f -o '" + flac.getFullPathName() + "' '"
+                  + work.getChildFile ("track24.wav").getFullPathName() + "'"))
         return 1;
 
     work.getChildFile ("track24.wav").deleteFile();
@@ -138,14 +139,16 @@ int main()
 
     auto copyAndHash = [&] {
         const auto seconds = secondsOf ([&] {
-            run ("cat" + repeated (wav) + " > '" + scratch.getFullPathName() + "' && md5sum '" + scratch.getFullPathName() + "' > /dev/null");
+            run ("cat" + repeated (wav) + " > '" + scratch.getFullPathName() + "' && md5sum '"
+                 + scratch.getFullPathName() + "' > /dev/null");
         });
         scratch.deleteFile();
         return seconds;
     };
 
     auto soxConversion = [&] {
-        const auto seconds = secondsOf ([&] { run ("sox" + repeated (flac) + " -b 16 -t raw '" + scratch.getFullPathName() + "'"); });
+        const auto seconds =
+            secondsOf ([&] { run ("sox" + repeated (flac) + " -b 16 -t raw '" + scratch.getFullPathName() + "'"); });
         scratch.deleteFile();
         return seconds;
     };

@@ -63,12 +63,13 @@ int main (int argc, char* argv[])
     // The server's files go to memory where it can, so that the disk's write-back does not decide
     // which client looks slower.
     const juce::File shm ("/dev/shm");
-    const auto serverRoot = (shm.isDirectory() ? shm : work)
-                                .getChildFile ("vantrell-upload-bench-root-" + juce::Uuid().toString());
+    const auto serverRoot =
+        (shm.isDirectory() ? shm : work).getChildFile ("vantrell-upload-bench-root-" + juce::Uuid().toString());
 
     service.start (juce::StringArray { "/usr/bin/python3", VANTRELL_SOURCE_DIR "/tools/standin/standin_service.py",
-                                       "--root", serverRoot.getFullPathName(),
-                                       "--ready-file", ready.getFullPathName() }, 0);
+                                       "--root", serverRoot.getFullPathName(), "--ready-file",
+                                       ready.getFullPathName() },
+                   0);
 
     for (int waited = 0; waited < 20000 && ! ready.existsAsFile(); waited += 20)
         juce::Thread::sleep (20);
@@ -103,8 +104,9 @@ int main (int argc, char* argv[])
             juce::ChildProcess curl;
             return curl.start (juce::StringArray { "curl", "-sS", "-K", config.getFullPathName(), "--disable-epsv",
                                                    "--ftp-create-dirs", "-T", "{" + names.joinIntoString (",") + "}",
-                                                   curlTarget }, 0)
-                && curl.waitForProcessToFinish (600000) && curl.getExitCode() == 0;
+                                                   curlTarget },
+                               0)
+                   && curl.waitForProcessToFinish (600000) && curl.getExitCode() == 0;
         }));
     };
 

@@ -17,12 +17,12 @@ public:
     void resized() override;
 
 private:
-    std::unique_ptr<juce::Label> versionLabel;       // A
-    std::unique_ptr<juce::Label> rightsLabel;        // B
+    std::unique_ptr<juce::Label> versionLabel;        // A
+    std::unique_ptr<juce::Label> rightsLabel;         // B
     std::unique_ptr<juce::HyperlinkButton> makerLink; // C
-    std::unique_ptr<juce::Label> nameLabel;          // D
-    std::unique_ptr<juce::Label> poweredByLabel;     // E
-    std::unique_ptr<juce::Label> productLineLabel;   // F
+    std::unique_ptr<juce::Label> nameLabel;           // D
+    std::unique_ptr<juce::Label> poweredByLabel;      // E
+    std::unique_ptr<juce::Label> productLineLabel;    // F
     juce::Image aboutImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutDialog)

@@ -15,13 +15,11 @@ RororApplication::RororApplication()
 {
 }
 
-RororApplication::RororApplication (UserInteraction& ui) : interaction (ui)
-{
-}
+RororApplication::RororApplication (UserInteraction& ui) : interaction (ui) {}
 
 RororApplication::~RororApplication() = default;
 
-const juce::String RororApplication::getApplicationName()    { return appName; }
+const juce::String RororApplication::getApplicationName() { return appName; }
 const juce::String RororApplication::getApplicationVersion() { return appVersion; }
 
 void RororApplication::initialise (const juce::String&)

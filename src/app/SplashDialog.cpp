@@ -47,15 +47,9 @@ SplashDialog::SplashDialog (const StudioLink& studio)
     setSize (487, 338);
 }
 
-SplashDialog::~SplashDialog()
-{
-    continueButton->removeListener (this);
-}
+SplashDialog::~SplashDialog() { continueButton->removeListener (this); }
 
-void SplashDialog::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::white);
-}
+void SplashDialog::paint (juce::Graphics& g) { g.fillAll (juce::Colours::white); }
 
 void SplashDialog::resized()
 {

@@ -12,8 +12,7 @@ namespace vantrell
     studio, its picture and "Continue", which ends the enclosing window's modal state.
     Lives only during start-up, on the message thread.
 */
-class SplashDialog final : public juce::Component,
-                           private juce::Button::Listener
+class SplashDialog final : public juce::Component, private juce::Button::Listener
 {
 public:
     /** The studio's name and page; the link is left out when either is empty. */

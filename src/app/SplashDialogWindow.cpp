@@ -5,9 +5,7 @@
 namespace vantrell
 {
 
-SplashDialogWindow::SplashDialogWindow() : ResizableWindow (appName, juce::Colour (0xffffffff), true)
-{
-}
+SplashDialogWindow::SplashDialogWindow() : ResizableWindow (appName, juce::Colour (0xffffffff), true) {}
 
 SplashDialogWindow::~SplashDialogWindow()
 {

@@ -12,10 +12,7 @@ JUCE_IMPLEMENT_SINGLETON (StoredSettings)
 
 namespace
 {
-juce::String settingsName()
-{
-    return juce::String (appName).replaceCharacter (' ', '_');
-}
+juce::String settingsName() { return juce::String (appName).replaceCharacter (' ', '_'); }
 
 juce::File configurationFolder()
 {
@@ -27,14 +24,11 @@ juce::File configurationFolder()
 }
 } // namespace
 
-StoredSettings::StoredSettings()
-{
-    open();
-}
+StoredSettings::StoredSettings() { open(); }
 
 StoredSettings::~StoredSettings()
 {
-    properties = nullptr;   // writes whatever is still pending
+    properties = nullptr; // writes whatever is still pending
     clearSingletonInstance();
 }
 
@@ -51,8 +45,7 @@ juce::String StoredSettings::webServiceBaseUrl()
 
 const juce::StringPairArray& StoredSettings::defaults()
 {
-    static const auto table = []
-    {
+    static const auto table = [] {
         juce::StringPairArray pairs (false);
         pairs.set ("preroll", "10");
         pairs.set ("indexoffset", "10");

@@ -9,10 +9,10 @@ juce::MessageBoxIconType toJuceIcon (MessageIcon icon)
 {
     switch (icon)
     {
-        case MessageIcon::info:     return juce::MessageBoxIconType::InfoIcon;
-        case MessageIcon::warning:  return juce::MessageBoxIconType::WarningIcon;
+        case MessageIcon::info: return juce::MessageBoxIconType::InfoIcon;
+        case MessageIcon::warning: return juce::MessageBoxIconType::WarningIcon;
         case MessageIcon::question: return juce::MessageBoxIconType::QuestionIcon;
-        case MessageIcon::none:     break;
+        case MessageIcon::none: break;
     }
 
     return juce::MessageBoxIconType::NoIcon;
@@ -20,8 +20,7 @@ juce::MessageBoxIconType toJuceIcon (MessageIcon icon)
 
 /** Runs a job on its own thread; the window's modal loop keeps the message thread alive and
     its "Cancel" button asks the job to stop. */
-class JobProgressWindow final : public juce::ThreadWithProgressWindow,
-                                public JobProgress
+class JobProgressWindow final : public juce::ThreadWithProgressWindow, public JobProgress
 {
 public:
     JobProgressWindow (const JobWindow& window, const std::function<void (JobProgress&)>& jobToRun,
@@ -76,7 +75,7 @@ juce::Array<juce::File> WindowInteraction::chooseFiles (const FileChooserRequest
 
     if (request.save)
         return chooser.browseForFileToSave (true) ? juce::Array<juce::File> { chooser.getResult() }
-                                                   : juce::Array<juce::File>();
+                                                  : juce::Array<juce::File>();
 
     if (request.directories)
         return chooser.browseForDirectory() ? juce::Array<juce::File> { chooser.getResult() }

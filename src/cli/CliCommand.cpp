@@ -20,9 +20,6 @@ const CliCommand* CliCommand::find (const juce::String& name)
     return nullptr;
 }
 
-CliCommand::Registration::Registration (const CliCommand& command)
-{
-    registry().add (&command);
-}
+CliCommand::Registration::Registration (const CliCommand& command) { registry().add (&command); }
 
 } // namespace vantrell::cli

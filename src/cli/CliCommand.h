@@ -12,9 +12,9 @@ namespace vantrell::cli
 struct CliCommand
 {
     juce::String name;
-    juce::String summary;   ///< one line for the overview
-    juce::String usage;     ///< the full text of "vantrell <name> --help"
-    std::function<int (const juce::StringArray& args)> run;   ///< args after the command name; returns the exit status
+    juce::String summary;                                   ///< one line for the overview
+    juce::String usage;                                     ///< the full text of "vantrell <name> --help"
+    std::function<int (const juce::StringArray& args)> run; ///< args after the command name; returns the exit status
 
     static const juce::Array<const CliCommand*>& all();
     static const CliCommand* find (const juce::String& name);

@@ -44,8 +44,8 @@ void printRow (const IndexItem& row, std::ostream& out)
         << column (row.fileOffset.toString(), 10) << column (row.fileName, 13) << column (row.isrc, 13);
 
     const std::pair<const char*, juce::String> texts[] = {
-        { "title", row.title }, { "performer", row.performer }, { "songwriter", row.songwriter },
-        { "composer", row.composer }, { "arranger", row.arranger }, { "message", row.message },
+        { "title", row.title },       { "performer", row.performer }, { "songwriter", row.songwriter },
+        { "composer", row.composer }, { "arranger", row.arranger },   { "message", row.message },
     };
 
     juce::StringArray cdText;
@@ -103,8 +103,7 @@ int run (const juce::StringArray& args)
 }
 
 const CliCommand command {
-    "info",
-    "show the disc data and every row of a DDP fileset",
+    "info", "show the disc data and every row of a DDP fileset",
     "Usage: vantrell info DIR [--json]\n"
     "\n"
     "Reads the DDP fileset in DIR and prints the disc data and every row: track, index, start,\n"

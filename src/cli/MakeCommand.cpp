@@ -50,7 +50,8 @@ int parse (const juce::StringArray& args, MakeOptions& options)
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        const auto needsValue = arg == "--out" || arg == "--project" || arg == "--pause-seconds" || arg == "--index-offset";
+        const auto needsValue =
+            arg == "--out" || arg == "--project" || arg == "--pause-seconds" || arg == "--index-offset";
 
         if (needsValue && i + 1 >= args.size())
             return usageError (arg + " needs a value.");
@@ -118,8 +119,9 @@ int parse (const juce::StringArray& args, MakeOptions& options)
 bool isEmptyFolder (const juce::File& folder)
 {
     return folder.isDirectory()
-        && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*") == 0
-        && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*") == 0;
+           && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*")
+                  == 0
+           && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*") == 0;
 }
 
 int run (const juce::StringArray& args)
@@ -187,14 +189,13 @@ int run (const juce::StringArray& args)
         return 1;
 
     check.layoutProject();
-    std::cout << "Wrote " << options.out.getFullPathName() << ": " << check.getRow (check.rowCount() - 1)->track << " tracks, "
-              << check.endMarker->start.toString() << "\n";
+    std::cout << "Wrote " << options.out.getFullPathName() << ": " << check.getRow (check.rowCount() - 1)->track
+              << " tracks, " << check.endMarker->start.toString() << "\n";
     return 0;
 }
 
 const CliCommand command {
-    "make",
-    "write a DDP 2.00 fileset from audio files or a project file",
+    "make", "write a DDP 2.00 fileset from audio files or a project file",
     "Usage: vantrell make --out DIR (--project FILE | [options] AUDIO...) [--yes]\n"
     "\n"
     "Builds the disc, checks it as the application does before an upload, writes a DDP 2.00\n"

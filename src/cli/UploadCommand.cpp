@@ -22,8 +22,9 @@ const juce::String usage =
     "  --customer ID       the customer ID\n"
     "  --project ID        the quotation/sales ID of the project\n"
     "  --service-url URL   the manufacturer's web server, e.g. http://127.0.0.1:8080 (default "
-    + juce::String (defaultWebServiceServer) + ")\n"
-    "  --disc N            which disc of a multi-disc set DIR holds (1, 2, ...)\n";
+    + juce::String (defaultWebServiceServer)
+    + ")\n"
+      "  --disc N            which disc of a multi-disc set DIR holds (1, 2, ...)\n";
 
 struct UploadOptions
 {
@@ -54,7 +55,8 @@ juce::String parse (const juce::StringArray& args, UploadOptions& options)
                 options.server = value;
             else if (arg == "--disc")
             {
-                if (! value.containsOnly ("0123456789") || value.isEmpty() || value.getIntValue() < 1 || value.length() > 3)
+                if (! value.containsOnly ("0123456789") || value.isEmpty() || value.getIntValue() < 1
+                    || value.length() > 3)
                     return "--disc needs a disc number of 1 or more.";
 
                 options.disc = value.getIntValue();

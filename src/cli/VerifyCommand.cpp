@@ -23,22 +23,18 @@ int run (const juce::StringArray& args)
     if (! DDPReader (project, ui).readDDP (nullptr, folder))
         return 1;
 
-    const auto ok = checksumList::verify (folder, ui, [] (const checksumList::Entry& entry) {
-        std::cout << entry.fileName << ": OK\n";
-    });
+    const auto ok = checksumList::verify (
+        folder, ui, [] (const checksumList::Entry& entry) { std::cout << entry.fileName << ": OK\n"; });
 
     return ok ? 0 : 1;
 }
 
-const CliCommand command {
-    "verify",
-    "check a DDP fileset and every checksum of its MD5 list",
-    "Usage: vantrell verify DIR\n"
-    "\n"
-    "Reads the DDP fileset in DIR as the application does after writing one, then checks every\n"
-    "line of MD5-Checksum.md5 against the files. Exit status 0 when everything matches.\n",
-    run
-};
+const CliCommand command { "verify", "check a DDP fileset and every checksum of its MD5 list",
+                           "Usage: vantrell verify DIR\n"
+                           "\n"
+                           "Reads the DDP fileset in DIR as the application does after writing one, then checks every\n"
+                           "line of MD5-Checksum.md5 against the files. Exit status 0 when everything matches.\n",
+                           run };
 
 const CliCommand::Registration registration (command);
 } // namespace

@@ -24,7 +24,9 @@ juce::File privateTempFolder (juce::String& error)
         return {};
     }
 
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (lstat (path.toRawUTF8(), &info) != 0)
     {

@@ -30,7 +30,7 @@ struct FileChooserRequest
 {
     juce::String title;
     juce::File initialLocation;
-    juce::String patterns;   ///< e.g. "*.wav;*.aif;*.aiff;*.flac"
+    juce::String patterns; ///< e.g. "*.wav;*.aif;*.aiff;*.flac"
     bool multipleFiles = false;
     bool directories = false;
     bool save = false;
@@ -57,7 +57,7 @@ struct JobWindow
     juce::String title;
     juce::String status;
     bool cancellable = true;
-    int stopTimeoutMs = 10000;   ///< how long a cancelled job is given to stop
+    int stopTimeoutMs = 10000; ///< how long a cancelled job is given to stop
 };
 
 /**

@@ -25,8 +25,7 @@ bool writeCDTextFile (const CDItem& project, const juce::File& file, juce::Strin
         return false;
     }
 
-    const auto failed = [&]
-    {
+    const auto failed = [&] {
         error = "Error writing file " + file.getFileName() + ".";
         return false;
     };
@@ -63,8 +62,8 @@ constexpr int sizeInformationPacks = 3;
 // real CD-Text stays far below this.
 constexpr size_t maxTextCharacters = 1 << 20;
 
-const char* const typeWords[] = { "TITLE", "PERFORMER", "SONGWRITER", "COMPOSER",
-                                  "ARRANGER", "MESSAGE", "IDENTIFICATION", "GENRE" };
+const char* const typeWords[] = { "TITLE",    "PERFORMER", "SONGWRITER",     "COMPOSER",
+                                  "ARRANGER", "MESSAGE",   "IDENTIFICATION", "GENRE" };
 
 struct ByteRange
 {
@@ -75,8 +74,10 @@ class CDTextReader
 {
 public:
     CDTextReader (CDItem& projectToFill, const juce::MemoryBlock& fileData, UserInteraction& userInteraction)
-        : project (projectToFill), data (static_cast<const uint8_t*> (fileData.getData())),
-          size (fileData.getSize()), ui (userInteraction) {}
+        : project (projectToFill), data (static_cast<const uint8_t*> (fileData.getData())), size (fileData.getSize()),
+          ui (userInteraction)
+    {
+    }
 
     bool read()
     {
@@ -90,12 +91,11 @@ public:
         {
             juce::String CDItem::*discText;
             juce::String IndexItem::*trackText;
-        } textTypes[] = { { &CDItem::discTitle, &IndexItem::title },
-                          { &CDItem::discPerformer, &IndexItem::performer },
-                          { &CDItem::discSongwriter, &IndexItem::songwriter },
-                          { &CDItem::discComposer, &IndexItem::composer },
-                          { &CDItem::discArranger, &IndexItem::arranger },
-                          { &CDItem::discMessage, &IndexItem::message } };
+        } textTypes[] = {
+            { &CDItem::discTitle, &IndexItem::title },           { &CDItem::discPerformer, &IndexItem::performer },
+            { &CDItem::discSongwriter, &IndexItem::songwriter }, { &CDItem::discComposer, &IndexItem::composer },
+            { &CDItem::discArranger, &IndexItem::arranger },     { &CDItem::discMessage, &IndexItem::message }
+        };
 
         for (size_t t = 0; t < std::size (textTypes); ++t)
             if (! readText ((uint8_t) (0x80 + t), textTypes[t].discText, textTypes[t].trackText))
@@ -189,9 +189,9 @@ private:
         // The message names the pass, not the pack's own type byte: the third size-information
         // pack is read wherever it lies, whatever that byte says.
         crcWarned = true;
-        showWarning (ui, passType == sizeInformationType
-                             ? juce::String ("CRC error in CD Text file.")
-                             : "CRC error in CD Text file, please verify the " + juce::String (typeWords[passType - 0x80]) + " data.");
+        showWarning (ui, passType == sizeInformationType ? juce::String ("CRC error in CD Text file.")
+                                                         : "CRC error in CD Text file, please verify the "
+                                                               + juce::String (typeWords[passType - 0x80]) + " data.");
         return false;
     }
 
@@ -240,7 +240,8 @@ private:
 
     static juce::String toString (const Text& text)
     {
-        return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (text.c_str())));
+        return juce::String (
+            juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (text.c_str())));
     }
 
     bool readText (uint8_t type, juce::String CDItem::*discText, juce::String IndexItem::*trackText)
@@ -248,8 +249,7 @@ private:
         Text text;
         std::optional<int> firstTrack;
 
-        const auto ok = forEachPack (type, [&] (const uint8_t* pack)
-        {
+        const auto ok = forEachPack (type, [&] (const uint8_t* pack) {
             checkCrc (pack);
 
             if (! firstTrack)
@@ -303,8 +303,7 @@ private:
     {
         Text text;
 
-        const auto ok = forEachPack (0x86, [&] (const uint8_t* pack)
-        {
+        const auto ok = forEachPack (0x86, [&] (const uint8_t* pack) {
             checkCrc (pack);
 
             for (int k = 4; k < 4 + cdTextPayloadBytes; ++k)
@@ -325,8 +324,7 @@ private:
     {
         auto first = true;
 
-        return forEachPack (0x87, [&] (const uint8_t* pack)
-        {
+        return forEachPack (0x87, [&] (const uint8_t* pack) {
             if (first)
             {
                 first = false;
@@ -341,8 +339,7 @@ private:
 
     bool readLanguage()
     {
-        return forEachPack (sizeInformationType, [&] (const uint8_t* pack)
-        {
+        return forEachPack (sizeInformationType, [&] (const uint8_t* pack) {
             const auto* third = pack + (sizeInformationPacks - 1) * cdTextPackBytes;
 
             if (third + cdTextPackBytes <= data + block.end && checkCrc (third))
@@ -351,7 +348,7 @@ private:
                 project.languageCode = languageName (language).isEmpty() ? 0 : language;
             }
 
-            return false;   // only the first size-information pack of the block leads here
+            return false; // only the first size-information pack of the block leads here
         });
     }
 

@@ -37,8 +37,7 @@ void appendLowBytes (std::vector<uint8_t>& buffer, const juce::String& text)
 class BlockBuilder
 {
 public:
-    BlockBuilder (CDTextBlock& blockToFill, int lastTrackNumber)
-        : block (blockToFill), lastTrack (lastTrackNumber) {}
+    BlockBuilder (CDTextBlock& blockToFill, int lastTrackNumber) : block (blockToFill), lastTrack (lastTrackNumber) {}
 
     /** Cuts the buffer into padded 12-byte payloads. Track bytes count the strings finished
         before each payload when countTracks is set; the first leadingCodeBytes bytes are
@@ -66,7 +65,8 @@ public:
                 if (byte == 0)
                     ++stringsBefore;
 
-                position = byte == 0 || start + k < leadingCodeBytes ? 0 : juce::jmin (position + 1, maxCharacterPosition);
+                position =
+                    byte == 0 || start + k < leadingCodeBytes ? 0 : juce::jmin (position + 1, maxCharacterPosition);
             }
 
             add (pack);
@@ -79,7 +79,7 @@ public:
     void addSizeInformation (int firstTrack, int languageCode)
     {
         uint8_t info[3 * cdTextPayloadBytes] = {};
-        info[0] = 0x00;   // ISO 8859-1
+        info[0] = 0x00; // ISO 8859-1
         info[1] = (uint8_t) firstTrack;
         info[2] = (uint8_t) lastTrack;
 
@@ -87,7 +87,7 @@ public:
             info[4 + type] = (uint8_t) block.packsPerType[type];
 
         info[19] = 3;
-        info[20] = (uint8_t) (block.packs.size() + 2);   // sequence number of the last pack
+        info[20] = (uint8_t) (block.packs.size() + 2); // sequence number of the last pack
         info[28] = (uint8_t) languageCode;
 
         for (int k = 0; k < 3; ++k)
@@ -129,12 +129,11 @@ CDTextBlock buildCDTextBlock (const CDItem& project)
     {
         const juce::String& discText;
         juce::String IndexItem::*trackText;
-    } textTypes[] = { { project.discTitle, &IndexItem::title },
-                      { project.discPerformer, &IndexItem::performer },
-                      { project.discSongwriter, &IndexItem::songwriter },
-                      { project.discComposer, &IndexItem::composer },
-                      { project.discArranger, &IndexItem::arranger },
-                      { project.discMessage, &IndexItem::message } };
+    } textTypes[] = {
+        { project.discTitle, &IndexItem::title },           { project.discPerformer, &IndexItem::performer },
+        { project.discSongwriter, &IndexItem::songwriter }, { project.discComposer, &IndexItem::composer },
+        { project.discArranger, &IndexItem::arranger },     { project.discMessage, &IndexItem::message }
+    };
 
     for (size_t t = 0; t < std::size (textTypes); ++t)
     {
@@ -173,8 +172,7 @@ CDTextBlock buildCDTextBlock (const CDItem& project)
 
 uint16_t cdTextCrc (const uint8_t* data, size_t numBytes) noexcept
 {
-    static const auto table = []
-    {
+    static const auto table = [] {
         std::array<uint16_t, 256> t {};
 
         for (uint32_t i = 0; i < 256; ++i)
@@ -200,14 +198,36 @@ uint16_t cdTextCrc (const uint8_t* data, size_t numBytes) noexcept
 
 juce::String genreName (int code)
 {
-    static const char* const names[] = {
-        "Not used", "Not defined", "Adult Contemporary", "Alternative Rock", "Childrens Music",
-        "Classical", "Contemporary Christian", "Country", "Dance", "Easy Listening",
-        "Erotic", "Folk", "Gospel", "Hip Hop", "Jazz",
-        "Latin", "Musical", "New Age", "Opera", "Operetta",
-        "Pop Music", "RAP", "Reggae", "Rock Music", "Rhythm & Blues",
-        "Sound Effects", "Sound Track", "Spoken Word", "World Music", "Reserved"
-    };
+    static const char* const names[] = { "Not used",
+                                         "Not defined",
+                                         "Adult Contemporary",
+                                         "Alternative Rock",
+                                         "Childrens Music",
+                                         "Classical",
+                                         "Contemporary Christian",
+                                         "Country",
+                                         "Dance",
+                                         "Easy Listening",
+                                         "Erotic",
+                                         "Folk",
+                                         "Gospel",
+                                         "Hip Hop",
+                                         "Jazz",
+                                         "Latin",
+                                         "Musical",
+                                         "New Age",
+                                         "Opera",
+                                         "Operetta",
+                                         "Pop Music",
+                                         "RAP",
+                                         "Reggae",
+                                         "Rock Music",
+                                         "Rhythm & Blues",
+                                         "Sound Effects",
+                                         "Sound Track",
+                                         "Spoken Word",
+                                         "World Music",
+                                         "Reserved" };
     static_assert (std::size (names) == 30);
 
     return code >= 0 && code < (int) std::size (names) ? juce::String (names[code]) : juce::String();
@@ -216,23 +236,25 @@ juce::String genreName (int code)
 juce::String languageName (int code)
 {
     static const char* const names[] = {
-        "Not used",
-        "Albanian", "Breton", "Catalan", "Croatian", "Welsh", "Czech", "Danish", "German", "English",
-        "Spanish", "Esperanto", "Estonian", "Basque", "Faroese", "French", "Frisian", "Irish", "Gaelic",
-        "Galician", "Icelandic", "Italian", "Lappish", "Latin", "Latvian", "Luxembourgian", "Lithuanian",
-        "Hungarian", "Maltese", "Dutch", "Norwegian", "Occitan", "Polish", "Portugese", "Romanian",
-        "Romansh", "Serbian", "Slovak", "Slovene", "Finnish", "Swedish", "Turkish", "Flemish", "Walloon",
-        "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved",
-        "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved",
-        "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Reserved",
-        "Reserved",
-        "Zulu", "Vietnamese", "Uzbek", "Urdu", "Ukrainian", "Thai", "Telugu", "Tatar", "Tamil", "Tadzhik",
-        "Swahili", "Sranan_tongo", "Somali", "Sinhalese", "Shona", "Serbo_croatian", "Ruthenian", "Russian",
-        "Quechua", "Pushtu", "Punjabi", "Persian", "Papamiento", "Oriya", "Nepali", "Ndebele", "Marathi",
-        "Moldavian", "Malaysian", "Malagasay", "Macedonian", "Laotian", "Korean", "Khmer", "Kazakh",
-        "Kannada", "Japanese", "Indonesian", "Hindi", "Hebrew", "Hausa", "Gurani", "Gujarati", "Greek",
-        "Georgian", "Fulani", "Dari", "Churash", "Chinese", "Burmese", "Bulgarian", "Bengali",
-        "Belorussian", "Bambora", "Azerbaijani", "Assamese", "Armenian", "Arabic", "Amharic"
+        "Not used",       "Albanian",   "Breton",      "Catalan",      "Croatian",      "Welsh",      "Czech",
+        "Danish",         "German",     "English",     "Spanish",      "Esperanto",     "Estonian",   "Basque",
+        "Faroese",        "French",     "Frisian",     "Irish",        "Gaelic",        "Galician",   "Icelandic",
+        "Italian",        "Lappish",    "Latin",       "Latvian",      "Luxembourgian", "Lithuanian", "Hungarian",
+        "Maltese",        "Dutch",      "Norwegian",   "Occitan",      "Polish",        "Portugese",  "Romanian",
+        "Romansh",        "Serbian",    "Slovak",      "Slovene",      "Finnish",       "Swedish",    "Turkish",
+        "Flemish",        "Walloon",    "Reserved",    "Reserved",     "Reserved",      "Reserved",   "Reserved",
+        "Reserved",       "Reserved",   "Reserved",    "Reserved",     "Reserved",      "Reserved",   "Reserved",
+        "Reserved",       "Reserved",   "Reserved",    "Reserved",     "Reserved",      "Reserved",   "Reserved",
+        "Reserved",       "Reserved",   "Reserved",    "Reserved",     "Reserved",      "Reserved",   "Zulu",
+        "Vietnamese",     "Uzbek",      "Urdu",        "Ukrainian",    "Thai",          "Telugu",     "Tatar",
+        "Tamil",          "Tadzhik",    "Swahili",     "Sranan_tongo", "Somali",        "Sinhalese",  "Shona",
+        "Serbo_croatian", "Ruthenian",  "Russian",     "Quechua",      "Pushtu",        "Punjabi",    "Persian",
+        "Papamiento",     "Oriya",      "Nepali",      "Ndebele",      "Marathi",       "Moldavian",  "Malaysian",
+        "Malagasay",      "Macedonian", "Laotian",     "Korean",       "Khmer",         "Kazakh",     "Kannada",
+        "Japanese",       "Indonesian", "Hindi",       "Hebrew",       "Hausa",         "Gurani",     "Gujarati",
+        "Greek",          "Georgian",   "Fulani",      "Dari",         "Churash",       "Chinese",    "Burmese",
+        "Bulgarian",      "Bengali",    "Belorussian", "Bambora",      "Azerbaijani",   "Assamese",   "Armenian",
+        "Arabic",         "Amharic"
     };
     static_assert (std::size (names) == 128);
 

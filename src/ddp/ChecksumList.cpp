@@ -19,10 +19,7 @@ juce::String md5OfFile (const juce::File& file)
     return juce::MD5 (buffered, -1).toHexString();
 }
 
-juce::String line (const juce::String& md5, const juce::String& fileName)
-{
-    return md5 + " *" + fileName + "\r\n";
-}
+juce::String line (const juce::String& md5, const juce::String& fileName) { return md5 + " *" + fileName + "\r\n"; }
 
 bool verify (const juce::File& folder, UserInteraction& ui, const std::function<void (const Entry&)>& onMatch)
 {
@@ -72,7 +69,8 @@ bool verify (const juce::File& folder, UserInteraction& ui, const std::function<
         }
         else if (md5OfFile (file) != md5)
         {
-            showError (ui, "The MD5 checksum of " + name + " does not match " + juce::String (ddp::names::checksums) + ".");
+            showError (ui,
+                       "The MD5 checksum of " + name + " does not match " + juce::String (ddp::names::checksums) + ".");
             allMatch = false;
         }
         else

@@ -27,14 +27,11 @@ void forEachGroup (void* data, size_t numBytes, Operation&& operation)
 }
 } // namespace
 
-ControlFileCipher::ControlFileCipher()
-    : ControlFileCipher (secureRandomBytes ((size_t) keyBytes).getData(), keyBytes)
+ControlFileCipher::ControlFileCipher() : ControlFileCipher (secureRandomBytes ((size_t) keyBytes).getData(), keyBytes)
 {
 }
 
-ControlFileCipher::ControlFileCipher (const void* key, int numKeyBytes) : blowfish (key, numKeyBytes)
-{
-}
+ControlFileCipher::ControlFileCipher (const void* key, int numKeyBytes) : blowfish (key, numKeyBytes) {}
 
 void ControlFileCipher::encipher (void* data, size_t numBytes) const noexcept
 {

@@ -11,10 +11,10 @@ namespace
 {
 struct ImageStream
 {
-    juce::String name;       ///< as the map names it
-    juce::File file;         ///< as found in the folder
-    juce::int64 start = 0;   ///< sectors
-    juce::int64 length = 0;  ///< sectors
+    juce::String name;      ///< as the map names it
+    juce::File file;        ///< as found in the folder
+    juce::int64 start = 0;  ///< sectors
+    juce::int64 length = 0; ///< sectors
 };
 
 bool startsWith (const juce::MemoryBlock& block, const char* prefix)
@@ -27,10 +27,14 @@ int sectorBytes (const juce::String& cdMode, const juce::String& storageMode)
 {
     if (cdMode == "10")
     {
-        if (storageMode == "0") return 2048;
-        if (storageMode == "1") return 2332;
-        if (storageMode == "2") return 2336;
-        if (storageMode == "3") return 2340;
+        if (storageMode == "0")
+            return 2048;
+        if (storageMode == "1")
+            return 2332;
+        if (storageMode == "2")
+            return 2336;
+        if (storageMode == "3")
+            return 2340;
     }
 
     return 2352;
@@ -107,8 +111,8 @@ public:
         if (pqUpc.isNotEmpty())
         {
             if (project.mcn.isNotEmpty() && project.mcn != pqUpc)
-                showWarning (ui, "Different MCN/UPC found in DDPID and " + pqName + ", the value found in the "
-                                     + pqName + " will be used.");
+                showWarning (ui, "Different MCN/UPC found in DDPID and " + pqName + ", the value found in the " + pqName
+                                     + " will be used.");
 
             project.mcn = pqUpc;
         }
@@ -176,7 +180,9 @@ private:
         for (size_t offset = 0; offset + size <= map.getSize(); offset += size)
         {
             const auto* entry = bytes + offset;
-            const auto field = [entry] (ddp::Field f) { return ddp::fieldText (entry, (size_t) ddp::mapEntryBytes, f); };
+            const auto field = [entry] (ddp::Field f) {
+                return ddp::fieldText (entry, (size_t) ddp::mapEntryBytes, f);
+            };
             const auto type = field (ddp::map::streamType);
 
             if (type != "D0" && type != "S0")
@@ -210,7 +216,8 @@ private:
                     return fail ("CD Mode " + mode + " not supported.");
                 }
 
-                images.push_back ({ name, {}, startText.isEmpty() ? imageSectorsSoFar : startText.getLargeIntValue(), length });
+                images.push_back (
+                    { name, {}, startText.isEmpty() ? imageSectorsSoFar : startText.getLargeIntValue(), length });
                 imageSectorsSoFar += length;
 
                 if (const auto file = findFile (name); file != juce::File() && file.getSize() / sector != length)
@@ -242,7 +249,10 @@ private:
     }
 
     //==============================================================================
-    const char* entryAt (int k) const { return static_cast<const char*> (pqData.getData()) + (size_t) k * ddp::pqEntryBytes; }
+    const char* entryAt (int k) const
+    {
+        return static_cast<const char*> (pqData.getData()) + (size_t) k * ddp::pqEntryBytes;
+    }
 
     juce::String entryField (int k, ddp::Field f) const { return ddp::fieldText (entryAt (k), ddp::pqEntryBytes, f); }
 
@@ -404,9 +414,7 @@ private:
 };
 
 //==============================================================================
-DDPReader::DDPReader (CDItem& projectToFill, UserInteraction& uiToUse) : project (projectToFill), ui (uiToUse)
-{
-}
+DDPReader::DDPReader (CDItem& projectToFill, UserInteraction& uiToUse) : project (projectToFill), ui (uiToUse) {}
 
 bool DDPReader::readDDP (const ControlFileCipher* cipher, const juce::File& folder)
 {

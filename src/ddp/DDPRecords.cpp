@@ -50,9 +50,9 @@ std::string pqEntry (const PQEntry& entry)
 {
     const auto& t = entry.time;
     auto text = "VVVS" + leftAligned (entry.track, 2) + leftAligned (entry.index, 2) + spaces (2)
-              + number (t.getMinutes(), 2) + number (t.getSeconds(), 2) + number (t.getFrames(), 2)
-              + (entry.dataSession ? "41" : "01") + spaces (2)
-              + rightAligned (entry.isrc, 12) + rightAligned (entry.upc, 13) + spaces (19);
+                + number (t.getMinutes(), 2) + number (t.getSeconds(), 2) + number (t.getFrames(), 2)
+                + (entry.dataSession ? "41" : "01") + spaces (2) + rightAligned (entry.isrc, 12)
+                + rightAligned (entry.upc, 13) + spaces (19);
     assert (text.size() == (size_t) pqEntryBytes);
     return text;
 }
@@ -68,25 +68,35 @@ std::string mapEntry (const MapEntry& entry)
 
     switch (entry.kind)
     {
-        case Kind::cdText:       fileName = leftAligned (names::cdText, 17); subcode = "CDTEXT  "; break;
-        case Kind::pqDescriptor: fileName = leftAligned (names::pqDescriptor, 17); subcode = "PQ DESCR"; break;
+        case Kind::cdText:
+            fileName = leftAligned (names::cdText, 17);
+            subcode = "CDTEXT  ";
+            break;
+        case Kind::pqDescriptor:
+            fileName = leftAligned (names::pqDescriptor, 17);
+            subcode = "PQ DESCR";
+            break;
         case Kind::audioImage:
-        case Kind::dataImage:    fileName = leftAligned (entry.fileName, 17); break;
+        case Kind::dataImage: fileName = leftAligned (entry.fileName, 17); break;
     }
 
     auto text = std::string ("VVVM") + (isImage ? "D0" : "S0") + spaces (8) + number (entry.length, 8)
-              + (isData ? number (entry.start, 8) : isImage ? std::string ("00000000") : spaces (8))
-              + subcode
-              + (isData ? "10" : isImage ? "DA" : "  ")
-              + (isData ? "0" : isImage ? "7" : " ")
-              + (isImage ? "0" : " ")
-              + spaces (4)
-              + (isData ? " 150" : isImage ? "0150" : "    ")
-              + spaces (4) + spaces (1)
-              + (entry.kind == Kind::cdText ? "00" : "  ")
-              + spaces (2) + spaces (12) + "017" + fileName
-              + (isData ? "S" : " ")
-              + spaces (4) + spaces (8) + spaces (9) + spaces (15);
+                + (isData    ? number (entry.start, 8)
+                   : isImage ? std::string ("00000000")
+                             : spaces (8))
+                + subcode
+                + (isData    ? "10"
+                   : isImage ? "DA"
+                             : "  ")
+                + (isData    ? "0"
+                   : isImage ? "7"
+                             : " ")
+                + (isImage ? "0" : " ") + spaces (4)
+                + (isData    ? " 150"
+                   : isImage ? "0150"
+                             : "    ")
+                + spaces (4) + spaces (1) + (entry.kind == Kind::cdText ? "00" : "  ") + spaces (2) + spaces (12)
+                + "017" + fileName + (isData ? "S" : " ") + spaces (4) + spaces (8) + spaces (9) + spaces (15);
     assert (text.size() == (size_t) mapEntryBytes);
     return text;
 }
@@ -94,7 +104,7 @@ std::string mapEntry (const MapEntry& entry)
 std::string identifierRecord (const juce::String& mcn, bool hasDataSession)
 {
     auto text = "DDP 2.00" + rightAligned (mcn, 13) + spaces (8) + spaces (8) + spaces (1) + spaces (48)
-              + (hasDataSession ? "O" : " ") + "CD" + spaces (5) + spaces (2) + spaces (32);
+                + (hasDataSession ? "O" : " ") + "CD" + spaces (5) + spaces (2) + spaces (32);
     assert (text.size() == (size_t) identifierBytes);
     return text;
 }

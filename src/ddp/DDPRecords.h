@@ -10,15 +10,15 @@ namespace vantrell::ddp
 /** The file names of a DDP 2.00 fileset as this product writes them. */
 namespace names
 {
-    inline constexpr const char* singleImage = "IMAGE.DAT";
-    inline constexpr const char* audioImage = "IMAGE01.DAT";
-    inline constexpr const char* dataImage = "IMAGE02.DAT";
-    inline constexpr const char* pqDescriptor = "PQDESCR";
-    inline constexpr const char* cdText = "CDTEXT.BIN";
-    inline constexpr const char* map = "DDPMS";
-    inline constexpr const char* identifier = "DDPID";
-    inline constexpr const char* checksums = "MD5-Checksum.md5";
-}
+inline constexpr const char* singleImage = "IMAGE.DAT";
+inline constexpr const char* audioImage = "IMAGE01.DAT";
+inline constexpr const char* dataImage = "IMAGE02.DAT";
+inline constexpr const char* pqDescriptor = "PQDESCR";
+inline constexpr const char* cdText = "CDTEXT.BIN";
+inline constexpr const char* map = "DDPMS";
+inline constexpr const char* identifier = "DDPID";
+inline constexpr const char* checksums = "MD5-Checksum.md5";
+} // namespace names
 
 /** Record sizes of the three control files. */
 inline constexpr int pqEntryBytes = 64;
@@ -33,19 +33,19 @@ struct Field
 
 namespace pq
 {
-    inline constexpr Field marker { 0, 4 }, track { 4, 2 }, index { 6, 2 }, minutes { 10, 2 }, seconds { 12, 2 },
-                           frames { 14, 2 }, control { 16, 2 }, isrc { 20, 12 }, upc { 32, 13 };
+inline constexpr Field marker { 0, 4 }, track { 4, 2 }, index { 6, 2 }, minutes { 10, 2 }, seconds { 12, 2 },
+    frames { 14, 2 }, control { 16, 2 }, isrc { 20, 12 }, upc { 32, 13 };
 }
 
 namespace map
 {
-    inline constexpr Field streamType { 4, 2 }, streamLength { 14, 8 }, streamStart { 22, 8 }, subcode { 30, 8 },
-                           cdMode { 38, 2 }, storageMode { 40, 1 }, fileName { 74, 17 }, newSession { 91, 1 };
+inline constexpr Field streamType { 4, 2 }, streamLength { 14, 8 }, streamStart { 22, 8 }, subcode { 30, 8 },
+    cdMode { 38, 2 }, storageMode { 40, 1 }, fileName { 74, 17 }, newSession { 91, 1 };
 }
 
 namespace id
 {
-    inline constexpr Field version { 0, 8 }, mcn { 8, 13 };
+inline constexpr Field version { 0, 8 }, mcn { 8, 13 };
 }
 
 /** One entry of the PQ descriptor. Track and index are the two-character fields ("00".."99",
@@ -70,9 +70,9 @@ struct MapEntry
     };
 
     Kind kind;
-    juce::int64 length = 0;       ///< bytes for the two text streams, sectors for the images
-    juce::int64 start = 0;        ///< only used for the data image
-    juce::String fileName;        ///< only used for the images
+    juce::int64 length = 0; ///< bytes for the two text streams, sectors for the images
+    juce::int64 start = 0;  ///< only used for the data image
+    juce::String fileName;  ///< only used for the images
 };
 
 /** The 64 ASCII bytes of a PQ descriptor entry. */

@@ -16,8 +16,8 @@ namespace vantrell
 namespace
 {
 constexpr int outputBufferBytes = 32768;
-constexpr int floatChunkFrames = 262144;    // at most 1,048,576 sample frames are converted at once
-constexpr int copyChunkFrames = 16384;      // small enough for the buffers to stay in the cache
+constexpr int floatChunkFrames = 262144; // at most 1,048,576 sample frames are converted at once
+constexpr int copyChunkFrames = 16384;   // small enough for the buffers to stay in the cache
 constexpr int silenceChunkFrames = 65536;
 } // namespace
 
@@ -26,8 +26,8 @@ class DDPWriter::Job final
 {
 public:
     Job (DDPWriter& ownerToUse, JobProgress& progressToUse)
-        : owner (ownerToUse), project (ownerToUse.project), progress (progressToUse),
-          folder (ownerToUse.ddpFolder), hasData (! project.dataRows.empty())
+        : owner (ownerToUse), project (ownerToUse.project), progress (progressToUse), folder (ownerToUse.ddpFolder),
+          hasData (! project.dataRows.empty())
     {
     }
 
@@ -179,7 +179,7 @@ private:
                 return;
             }
 
-            stream.release();   // the writer owns it now
+            stream.release(); // the writer owns it now
 
             for (int i = 0; i < numRows && ! failed; ++i)
             {
@@ -205,9 +205,9 @@ private:
 
     void writeRow (juce::AudioFormatWriter& writer, const IndexItem& row, bool isLastRow, int previousCarry)
     {
-        const auto ownFrames = juce::jmax ((juce::int64) 0,
-                                           (juce::int64) row.length.getTotalFrames() * cd::samplesPerFrame
-                                               + row.carrySamples - previousCarry);
+        const auto ownFrames =
+            juce::jmax ((juce::int64) 0, (juce::int64) row.length.getTotalFrames() * cd::samplesPerFrame
+                                             + row.carrySamples - previousCarry);
 
         if (row.isPause())
         {
@@ -406,7 +406,8 @@ private:
             {
                 ISOfile source (row.getSourceFile());
 
-                if (! source.copyVolumeTo (dataImage, (juce::int64) row.fileOffset.getTotalFrames() * cd::dataSectorBytes))
+                if (! source.copyVolumeTo (dataImage,
+                                           (juce::int64) row.fileOffset.getTotalFrames() * cd::dataSectorBytes))
                 {
                     fail ("Error opening file " + row.fileName + ".");
                     return;
@@ -536,9 +537,7 @@ private:
 };
 
 //==============================================================================
-DDPWriter::DDPWriter (CDItem& projectToWrite, UserInteraction& uiToUse) : project (projectToWrite), ui (uiToUse)
-{
-}
+DDPWriter::DDPWriter (CDItem& projectToWrite, UserInteraction& uiToUse) : project (projectToWrite), ui (uiToUse) {}
 
 bool DDPWriter::writeDDP (const juce::File& folder, bool writeCDText, const ControlFileCipher* cipher)
 {

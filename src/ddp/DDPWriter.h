@@ -30,7 +30,7 @@ public:
     juce::File ddpFolder;
     bool withCDText = false;
     const ControlFileCipher* ddpCipher = nullptr;
-    int jobKind = 0;                ///< 1 = write a fileset
+    int jobKind = 0; ///< 1 = write a fileset
     bool jobSucceeded = false;
     juce::String jobError;
 

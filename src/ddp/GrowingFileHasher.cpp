@@ -99,10 +99,7 @@ GrowingFileHasher::~GrowingFileHasher()
     }
 }
 
-void GrowingFileHasher::dataWritten() noexcept
-{
-    moreData.signal();
-}
+void GrowingFileHasher::dataWritten() noexcept { moreData.signal(); }
 
 juce::String GrowingFileHasher::finish()
 {

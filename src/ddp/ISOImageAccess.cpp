@@ -8,7 +8,8 @@ ISOImageAccess::ISOImageAccess (const juce::File& file, Mode mode)
     if (! file.existsAsFile())
         return;
 
-    const auto flags = std::ios::binary | std::ios::in | (mode == Mode::readWrite ? std::ios::out : std::ios::openmode());
+    const auto flags =
+        std::ios::binary | std::ios::in | (mode == Mode::readWrite ? std::ios::out : std::ios::openmode());
     stream.open (file.getFullPathName().toStdString(), flags);
     open = stream.is_open();
     fileSize = open ? file.getSize() : 0;

@@ -17,7 +17,11 @@ namespace vantrell
 class ISOImageAccess final
 {
 public:
-    enum class Mode { readOnly, readWrite };
+    enum class Mode
+    {
+        readOnly,
+        readWrite
+    };
 
     ISOImageAccess (const juce::File& file, Mode mode);
 

@@ -11,7 +11,7 @@ namespace vantrell
 namespace
 {
 constexpr juce::int64 sector = ISOfile::sectorBytes;
-constexpr juce::int64 systemAreaBytes = 16 * sector;   // the primary descriptor's place in a volume
+constexpr juce::int64 systemAreaBytes = 16 * sector; // the primary descriptor's place in a volume
 constexpr size_t scanChunkBytes = 1 << 20;
 
 // Offsets inside a volume descriptor.
@@ -22,7 +22,7 @@ constexpr int optionalLittleEndianPathTableField = 144;
 constexpr int bigEndianPathTableField = 148;
 constexpr int optionalBigEndianPathTableField = 152;
 constexpr int rootRecordField = 156;
-constexpr size_t dotRecordBytes = 34;   // a directory record with a one-byte identifier and no system use
+constexpr size_t dotRecordBytes = 34; // a directory record with a one-byte identifier and no system use
 
 constexpr int primaryDescriptor = 1, supplementaryDescriptor = 2, terminatorDescriptor = 255;
 
@@ -57,8 +57,7 @@ juce::int64 findPrimary (ISOImageAccess& image)
 {
     juce::int64 found = -1;
 
-    scanSteps (image, 0, 16, 6, [&] (juce::int64 position, const uint8_t* bytes, size_t available)
-    {
+    scanSteps (image, 0, 16, 6, [&] (juce::int64 position, const uint8_t* bytes, size_t available) {
         if (available < 6 || bytes[0] != primaryDescriptor || std::memcmp (bytes + 1, "CD001", 5) != 0)
             return false;
 
@@ -87,23 +86,22 @@ juce::int64 findMasteredStart (ISOImageAccess& image)
 
     // The root directory's first record ("." : identifier length 1, identifier byte 0) normally
     // has the root record's length; with Rock Ridge it carries system-use data and is longer.
-    const auto isRootSelfRecord = [&] (const uint8_t* bytes, size_t available)
-    {
+    const auto isRootSelfRecord = [&] (const uint8_t* bytes, size_t available) {
         if (bytes[0] == *rootLength)
             return true;
 
         return available >= dotRecordBytes && bytes[0] >= dotRecordBytes && bytes[32] == 1 && bytes[33] == 0;
     };
 
-    scanSteps (image, primary, sector, dotRecordBytes, [&] (juce::int64 position, const uint8_t* bytes, size_t available)
-    {
-        if (available < 10 || ! isRootSelfRecord (bytes, available)
-             || (juce::int64) juce::ByteOrder::bigEndianInt (bytes + 6) * sector != recordedAddress)
-            return false;
+    scanSteps (image, primary, sector, dotRecordBytes,
+               [&] (juce::int64 position, const uint8_t* bytes, size_t available) {
+                   if (available < 10 || ! isRootSelfRecord (bytes, available)
+                       || (juce::int64) juce::ByteOrder::bigEndianInt (bytes + 6) * sector != recordedAddress)
+                       return false;
 
-        result = recordedAddress + primary - position - systemAreaBytes;
-        return true;
-    });
+                   result = recordedAddress + primary - position - systemAreaBytes;
+                   return true;
+               });
 
     return result;
 }
@@ -113,11 +111,13 @@ juce::int64 findMasteredStart (ISOImageAccess& image)
 class Relocation
 {
 public:
-    Relocation (ISOImageAccess& imageToChange, juce::int64 primaryOffset, juce::int64 masteredAt, juce::int64 distanceBytes)
+    Relocation (ISOImageAccess& imageToChange, juce::int64 primaryOffset, juce::int64 masteredAt,
+                juce::int64 distanceBytes)
         : image (imageToChange),
           volumeStart (primaryOffset - systemAreaBytes - juce::jmax ((juce::int64) 0, masteredAt)),
-          primary (primaryOffset),
-          distance (distanceBytes) {}
+          primary (primaryOffset), distance (distanceBytes)
+    {
+    }
 
     void run()
     {
@@ -144,7 +144,12 @@ public:
     }
 
 private:
-    enum class PathTable { littleEndianWithDirectories, littleEndian, bigEndian };
+    enum class PathTable
+    {
+        littleEndianWithDirectories,
+        littleEndian,
+        bigEndian
+    };
 
     struct Tables
     {
@@ -285,10 +290,7 @@ private:
 } // namespace
 
 //==============================================================================
-ISOfile::ISOfile (const juce::File& imageFile)
-    : file (imageFile)
-{
-}
+ISOfile::ISOfile (const juce::File& imageFile) : file (imageFile) {}
 
 juce::int64 ISOfile::findPrimaryDescriptor() const
 {
@@ -306,7 +308,8 @@ bool ISOfile::copyVolumeTo (const juce::File& destination, juce::int64 sourceOff
 {
     juce::FileInputStream in (file);
 
-    if (in.failedToOpen() || sourceOffset < 0 || ! in.setPosition (sourceOffset + systemAreaBytes + volumeSpaceSizeField + 4))
+    if (in.failedToOpen() || sourceOffset < 0
+        || ! in.setPosition (sourceOffset + systemAreaBytes + volumeSpaceSizeField + 4))
         return false;
 
     uint8_t sizeField[4] = {};
@@ -328,7 +331,7 @@ bool ISOfile::copyVolumeTo (const juce::File& destination, juce::int64 sourceOff
         const auto got = in.read (buffer.get(), (int) juce::jmin (remaining, (juce::int64) (1 << 20)));
 
         if (got <= 0)
-            break;   // a source shorter than its volume: what there is has been copied
+            break; // a source shorter than its volume: what there is has been copied
 
         if (! out.write (buffer.get(), (size_t) got))
             return false;

@@ -34,9 +34,9 @@ public:
 struct PackageState
 {
     bool editingLocked = false;
-    RowList itemsBeforeChanges;   ///< the customer's own rows while the package stands
-    juce::File workFolder;        ///< the current package; File() until the first one
-    int masterType = 0;           ///< 1: copied from a physical audio CD, 0: individual files
+    RowList itemsBeforeChanges; ///< the customer's own rows while the package stands
+    juce::File workFolder;      ///< the current package; File() until the first one
+    int masterType = 0;         ///< 1: copied from a physical audio CD, 0: individual files
 };
 
 } // namespace vantrell

@@ -25,8 +25,8 @@ bool UploadPackage::hasCDText (const CDItem& p)
         return true;
 
     for (auto& row : p.rows)
-        for (auto* text : { &row->title, &row->performer, &row->songwriter, &row->composer, &row->arranger,
-                            &row->message })
+        for (auto* text :
+             { &row->title, &row->performer, &row->songwriter, &row->composer, &row->arranger, &row->message })
             if (text->isNotEmpty())
                 return true;
 

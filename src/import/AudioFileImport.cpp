@@ -152,15 +152,15 @@ int insertionRowForSelection (const CDItem& project, int selectedRow)
     return count;
 }
 
-bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int insertRow,
-                  const ImportOptions& options)
+bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int insertRow, const ImportOptions& options)
 {
     auto& project = session.project;
     auto& ui = session.ui;
     const auto countBefore = project.rows.size() + project.dataRows.size();
 
-    std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-                      { return a.getFileName().toLowerCase() < b.getFileName().toLowerCase(); });
+    std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFileName().toLowerCase() < b.getFileName().toLowerCase();
+    });
 
     // Nothing goes before row 0, and past the last row means appending: the added rows then lie
     // exactly from here to where addAudioFile leaves insertRow, in the sorted order.
@@ -196,10 +196,12 @@ bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int in
         return false;
     }
 
-    const auto useNames = ui.showMessage ({ MessageIcon::question, "CD-Text",
+    const auto useNames = ui.showMessage ({ MessageIcon::question,
+                                            "CD-Text",
                                             "Would you like to use the file names as Song Titles (for CD-Text)?\r\n\r\n"
                                             "You can also add or edit CD-Text info after your files are imported.",
-                                            { "Yes", "No" } }) == 0;
+                                            { "Yes", "No" } })
+                          == 0;
 
     if (useNames)
     {
@@ -213,20 +215,25 @@ bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int in
     }
 
     auto& undo = session.undoManager;
-    performProjectEdit (undo, std::make_unique<IndexItemChangeAction> (project.audioLeadOutMarker, session.view,
-                                                                       audioLeadOutBefore, *project.audioLeadOutMarker),
+    performProjectEdit (undo,
+                        std::make_unique<IndexItemChangeAction> (project.audioLeadOutMarker, session.view,
+                                                                 audioLeadOutBefore, *project.audioLeadOutMarker),
                         "Add file(s)", Transaction::startNew);
-    performProjectEdit (undo, std::make_unique<IndexItemChangeAction> (project.dataLeadInMarker, session.view,
-                                                                       dataLeadInBefore, *project.dataLeadInMarker),
+    performProjectEdit (undo,
+                        std::make_unique<IndexItemChangeAction> (project.dataLeadInMarker, session.view,
+                                                                 dataLeadInBefore, *project.dataLeadInMarker),
                         {}, Transaction::joinCurrent);
-    performProjectEdit (undo, std::make_unique<IndexItemsChangeAction> (project.rows, std::move (rowsBefore),
-                                                                        project.rows, session.view),
-                        {}, Transaction::joinCurrent);
-    performProjectEdit (undo, std::make_unique<IndexItemsChangeAction> (project.dataRows, std::move (dataRowsBefore),
-                                                                        project.dataRows, session.view),
+    performProjectEdit (
+        undo,
+        std::make_unique<IndexItemsChangeAction> (project.rows, std::move (rowsBefore), project.rows, session.view), {},
+        Transaction::joinCurrent);
+    performProjectEdit (undo,
+                        std::make_unique<IndexItemsChangeAction> (project.dataRows, std::move (dataRowsBefore),
+                                                                  project.dataRows, session.view),
                         {}, Transaction::joinCurrent);
 
-    showInfo (ui, "Song Order", "To change the song order, click on a track number and drag it to the desired position.");
+    showInfo (ui, "Song Order",
+              "To change the song order, click on a track number and drag it to the desired position.");
     return true;
 }
 

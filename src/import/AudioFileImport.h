@@ -37,8 +37,7 @@ int insertionRowForSelection (const CDItem& project, int selectedRow);
     file names as CD-Text titles, records the whole change as the one undo step "Add file(s)"
     and shows the "Song Order" note. When nothing could be added the project is left exactly as
     it was and no undo step is recorded. Returns true when at least one row was added. */
-bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int insertRow,
-                  const ImportOptions& options);
+bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int insertRow, const ImportOptions& options);
 
 /** Asks for one or more files ("Open one or more files...") and imports them after the selected
     track (negative: none selected). Cancelling the chooser changes nothing. Returns true when

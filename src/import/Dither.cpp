@@ -10,13 +10,13 @@ namespace vantrell
 namespace
 {
 constexpr int historyLength = 9;
-constexpr double fullScale = 8388608.0;   // 2^23: samples are handled at the 24-bit scale
+constexpr double fullScale = 8388608.0; // 2^23: samples are handled at the 24-bit scale
 
 struct ChannelState
 {
     juce::int64 previousRandom = 0;
     juce::int64 lastError = 0;
-    double history[historyLength] = {};   // newest first
+    double history[historyLength] = {}; // newest first
 };
 
 struct DitherState
@@ -48,8 +48,8 @@ juce::int64 maskForWordLength (int code)
 {
     switch (code)
     {
-        case 1:  return 0xff;
-        case 2:  return 0x0f;
+        case 1: return 0xff;
+        case 2: return 0x0f;
         default: return 0;
     }
 }

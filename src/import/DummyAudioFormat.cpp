@@ -12,10 +12,10 @@ DummyAudioFormat::DummyAudioFormat()
 }
 
 juce::Array<int> DummyAudioFormat::getPossibleSampleRates() { return { (int) cd::sampleRate }; }
-juce::Array<int> DummyAudioFormat::getPossibleBitDepths()   { return { 16 }; }
-bool DummyAudioFormat::canDoStereo()                        { return true; }
-bool DummyAudioFormat::canDoMono()                          { return false; }
-bool DummyAudioFormat::isCompressed()                       { return false; }
+juce::Array<int> DummyAudioFormat::getPossibleBitDepths() { return { 16 }; }
+bool DummyAudioFormat::canDoStereo() { return true; }
+bool DummyAudioFormat::canDoMono() { return false; }
+bool DummyAudioFormat::isCompressed() { return false; }
 
 juce::AudioFormatReader* DummyAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool)
 {

@@ -29,10 +29,8 @@ public:
                                               bool deleteStreamIfOpeningFails) override;
 
     /** Silence cannot be written: always nullptr. */
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream* streamToWriteTo,
-                                              double sampleRateToUse,
-                                              unsigned int numberOfChannels,
-                                              int bitsPerSample,
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream* streamToWriteTo, double sampleRateToUse,
+                                              unsigned int numberOfChannels, int bitsPerSample,
                                               const juce::StringPairArray& metadataValues,
                                               int qualityOptionIndex) override;
 

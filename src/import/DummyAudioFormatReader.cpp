@@ -15,8 +15,8 @@ DummyAudioFormatReader::DummyAudioFormatReader (juce::InputStream* sourceStream)
     lengthInSamples = 0;
 }
 
-bool DummyAudioFormatReader::readSamples (int* const* destChannels, int numDestChannels,
-                                          int startOffsetInDestBuffer, juce::int64, int numSamples)
+bool DummyAudioFormatReader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                                          juce::int64, int numSamples)
 {
     if (destChannels == nullptr || numSamples <= 0)
         return true;

@@ -32,10 +32,8 @@ public:
                                               bool deleteStreamIfOpeningFails) override;
 
     /** A writer for 16 bits and one or two channels; nullptr (the stream not taken) otherwise. */
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream* streamToWriteTo,
-                                              double sampleRateToUse,
-                                              unsigned int numberOfChannels,
-                                              int bitsPerSample,
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream* streamToWriteTo, double sampleRateToUse,
+                                              unsigned int numberOfChannels, int bitsPerSample,
                                               const juce::StringPairArray& metadataValues,
                                               int qualityOptionIndex) override;
 

@@ -17,12 +17,11 @@ RawAudioFormatReader::RawAudioFormatReader (juce::InputStream* sourceStream)
     lengthInSamples = juce::jmax ((juce::int64) 0, total) / bytesPerFrame;
 }
 
-bool RawAudioFormatReader::readSamples (int* const* destChannels, int numDestChannels,
-                                        int startOffsetInDestBuffer, juce::int64 startSampleInFile,
-                                        int numSamples)
+bool RawAudioFormatReader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                                        juce::int64 startSampleInFile, int numSamples)
 {
-    clearSamplesBeyondAvailableLength (destChannels, numDestChannels, startOffsetInDestBuffer,
-                                       startSampleInFile, numSamples, lengthInSamples);
+    clearSamplesBeyondAvailableLength (destChannels, numDestChannels, startOffsetInDestBuffer, startSampleInFile,
+                                       numSamples, lengthInSamples);
 
     if (numSamples <= 0 || input == nullptr)
         return true;

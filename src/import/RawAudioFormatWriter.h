@@ -21,7 +21,7 @@ public:
         channel writes the first one twice. */
     bool write (const int** samplesToWrite, int numSamples) override;
 
-    static constexpr juce::int64 maxTotalBytes = 4293918720;   // 4 GiB - 1 MiB
+    static constexpr juce::int64 maxTotalBytes = 4293918720; // 4 GiB - 1 MiB
 
 private:
     juce::HeapBlock<char> scratch;

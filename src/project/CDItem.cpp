@@ -152,20 +152,47 @@ CDDuration CDItem::layoutProject()
 
             if (t < T)
             {
-                if (x == X)      { r.track = T + 1; }
-                else if (x > X)  { r.index = X + 1; r.track = T; }
-                else             { r.track = T + 1; r.index = 0; }
+                if (x == X)
+                {
+                    r.track = T + 1;
+                }
+                else if (x > X)
+                {
+                    r.index = X + 1;
+                    r.track = T;
+                }
+                else
+                {
+                    r.track = T + 1;
+                    r.index = 0;
+                }
             }
             else if (t == T)
             {
-                if (x == X && ! isRowOne)  { r.track = T + 1; }
-                else if (x > X + 1)        { r.index = X + 1; }
-                else if (x < X)            { r.track = T + 1; r.index = 0; }
+                if (x == X && ! isRowOne)
+                {
+                    r.track = T + 1;
+                }
+                else if (x > X + 1)
+                {
+                    r.index = X + 1;
+                }
+                else if (x < X)
+                {
+                    r.track = T + 1;
+                    r.index = 0;
+                }
             }
             else
             {
-                if (x > X)           { r.track = T; }
-                else if (t > T + 1)  { r.track = T + 1; }
+                if (x > X)
+                {
+                    r.track = T;
+                }
+                else if (t > T + 1)
+                {
+                    r.track = T + 1;
+                }
             }
 
             T = r.track;

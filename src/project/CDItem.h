@@ -20,8 +20,7 @@ class CDItem final
 public:
     CDItem();
 
-    juce::String discTitle, discPerformer, discSongwriter, discComposer, discArranger,
-                 discMessage, discIdentification;
+    juce::String discTitle, discPerformer, discSongwriter, discComposer, discArranger, discMessage, discIdentification;
     int genreCode = 0;
     int languageCode = 0;
     juce::String mcn;

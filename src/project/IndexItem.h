@@ -17,13 +17,13 @@ struct IndexItem
 {
     int track = 0;
     int index = 0;
-    int indexOffset = 0;        ///< frames of silence before this row's audio
-    CDDuration length;          ///< the row's own material in whole frames, without indexOffset
-    int carrySamples = 0;       ///< 0..587 sample frames beyond the last whole frame
-    CDDuration start;           ///< derived by the layout pass
-    CDDuration fileOffset;      ///< frame in the source file where this row's audio begins
-    juce::String folder;        ///< full path of the source file's folder; empty for a pause
-    juce::String fileName;      ///< empty for a pause, which plays as silence
+    int indexOffset = 0;   ///< frames of silence before this row's audio
+    CDDuration length;     ///< the row's own material in whole frames, without indexOffset
+    int carrySamples = 0;  ///< 0..587 sample frames beyond the last whole frame
+    CDDuration start;      ///< derived by the layout pass
+    CDDuration fileOffset; ///< frame in the source file where this row's audio begins
+    juce::String folder;   ///< full path of the source file's folder; empty for a pause
+    juce::String fileName; ///< empty for a pause, which plays as silence
     juce::String title;
     juce::String performer;
     juce::String songwriter;

@@ -27,18 +27,17 @@ void recordListChange (ProjectSession& session, RowList& list, RowList before, c
                        Transaction transaction)
 {
     performProjectEdit (session.undoManager,
-                        std::make_unique<IndexItemsChangeAction> (list, std::move (before), list, session.view),
-                        name, transaction);
+                        std::make_unique<IndexItemsChangeAction> (list, std::move (before), list, session.view), name,
+                        transaction);
 }
 
-void recordZeroLength (ProjectSession& session, const RowPtr& marker, const juce::String& name,
-                       Transaction transaction)
+void recordZeroLength (ProjectSession& session, const RowPtr& marker, const juce::String& name, Transaction transaction)
 {
     auto after = *marker;
     after.length = CDDuration();
     performProjectEdit (session.undoManager,
-                        std::make_unique<IndexItemChangeAction> (marker, session.view, *marker, after),
-                        name, transaction);
+                        std::make_unique<IndexItemChangeAction> (marker, session.view, *marker, after), name,
+                        transaction);
 }
 } // namespace
 

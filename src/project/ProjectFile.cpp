@@ -5,27 +5,27 @@ namespace vantrell::projectFile
 
 namespace
 {
-const juce::StringArray discStringKeys { "discTitle", "discPerformer", "discSongwriter", "discComposer",
-                                         "discArranger", "discMessage", "discIdentification", "mcn" };
+const juce::StringArray discStringKeys { "discTitle",    "discPerformer", "discSongwriter",     "discComposer",
+                                         "discArranger", "discMessage",   "discIdentification", "mcn" };
 const juce::StringArray discNumberKeys { "genreCode", "languageCode", "audioLeadOutGap", "dataLeadInGap" };
 const juce::StringArray rowNumberKeys { "track", "index", "indexOffset", "length", "carrySamples", "fileOffset" };
-const juce::StringArray rowStringKeys { "folder", "fileName", "title", "performer", "songwriter", "composer",
-                                        "arranger", "message", "isrc" };
+const juce::StringArray rowStringKeys { "folder",   "fileName", "title",   "performer", "songwriter",
+                                        "composer", "arranger", "message", "isrc" };
 
 // Templates so that reading (mutable) and writing (const) share one table of fields.
 template <typename Project>
 auto* discString (Project& p, const juce::String& key)
 {
-    decltype (&p.discTitle) fields[] = { &p.discTitle, &p.discPerformer, &p.discSongwriter, &p.discComposer,
-                               &p.discArranger, &p.discMessage, &p.discIdentification, &p.mcn };
+    decltype (&p.discTitle) fields[] = { &p.discTitle,    &p.discPerformer, &p.discSongwriter,     &p.discComposer,
+                                         &p.discArranger, &p.discMessage,   &p.discIdentification, &p.mcn };
     return fields[discStringKeys.indexOf (key)];
 }
 
 template <typename Row>
 auto* rowString (Row& r, const juce::String& key)
 {
-    decltype (&r.folder) fields[] = { &r.folder, &r.fileName, &r.title, &r.performer, &r.songwriter, &r.composer,
-                               &r.arranger, &r.message, &r.isrc };
+    decltype (&r.folder) fields[] = { &r.folder,   &r.fileName, &r.title,   &r.performer, &r.songwriter,
+                                      &r.composer, &r.arranger, &r.message, &r.isrc };
     return fields[rowStringKeys.indexOf (key)];
 }
 
@@ -59,10 +59,14 @@ public:
                 if (! readNumber (key, value, 0, std::numeric_limits<int>::max(), number))
                     return false;
 
-                if (key == "genreCode") project.genreCode = number;
-                else if (key == "languageCode") project.languageCode = number;
-                else if (key == "audioLeadOutGap") project.audioLeadOutMarker->length = CDDuration (number);
-                else project.dataLeadInMarker->length = CDDuration (number);
+                if (key == "genreCode")
+                    project.genreCode = number;
+                else if (key == "languageCode")
+                    project.languageCode = number;
+                else if (key == "audioLeadOutGap")
+                    project.audioLeadOutMarker->length = CDDuration (number);
+                else
+                    project.dataLeadInMarker->length = CDDuration (number);
             }
             else if (key == "rows" || key == "dataRows")
             {
@@ -164,17 +168,24 @@ private:
                 const auto isCarry = key == "carrySamples";
                 int number = 0;
 
-                if (! readNumber (fieldPath, property.value, 0, isCarry ? cd::samplesPerFrame - 1 : std::numeric_limits<int>::max(), number))
+                if (! readNumber (fieldPath, property.value, 0,
+                                  isCarry ? cd::samplesPerFrame - 1 : std::numeric_limits<int>::max(), number))
                     return false;
 
-                if (key == "track") row.track = number;
-                else if (key == "index") row.index = number;
-                else if (key == "indexOffset") row.indexOffset = number;
-                else if (key == "length") row.length = CDDuration (number);
-                else if (isCarry) row.carrySamples = number;
-                else row.fileOffset = CDDuration (number);
+                if (key == "track")
+                    row.track = number;
+                else if (key == "index")
+                    row.index = number;
+                else if (key == "indexOffset")
+                    row.indexOffset = number;
+                else if (key == "length")
+                    row.length = CDDuration (number);
+                else if (isCarry)
+                    row.carrySamples = number;
+                else
+                    row.fileOffset = CDDuration (number);
             }
-            else if (key != "start")   // written by "info --json"; derived, so it is not read
+            else if (key != "start") // written by "info --json"; derived, so it is not read
             {
                 return problem ("unknown field \"" + fieldPath + "\"");
             }
@@ -192,8 +203,9 @@ private:
 juce::var rowToJSON (const IndexItem& row, bool withStart)
 {
     auto* object = new juce::DynamicObject();
-    const int numbers[] = { row.track, row.index, row.indexOffset, row.length.getTotalFrames(), row.carrySamples,
-                            row.fileOffset.getTotalFrames() };
+    const int numbers[] = { row.track,        row.index,
+                            row.indexOffset,  row.length.getTotalFrames(),
+                            row.carrySamples, row.fileOffset.getTotalFrames() };
 
     for (int i = 0; i < rowNumberKeys.size(); ++i)
         object->setProperty (rowNumberKeys[i], numbers[i]);

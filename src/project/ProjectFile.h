@@ -13,13 +13,13 @@ namespace vantrell
 */
 namespace projectFile
 {
-    /** Replaces the project with the file's content and runs the layout pass. Returns false
+/** Replaces the project with the file's content and runs the layout pass. Returns false
         with a message naming what is wrong when the file can't be read or is malformed; the
         project is then left reset. */
-    bool load (const juce::File& file, CDItem& project, juce::String& error);
+bool load (const juce::File& file, CDItem& project, juce::String& error);
 
-    /** The project in the file's format; withStart adds each row's `start`. */
-    juce::var toJSON (const CDItem& project, bool withStart);
-}
+/** The project in the file's format; withStart adds each row's `start`. */
+juce::var toJSON (const CDItem& project, bool withStart);
+} // namespace projectFile
 
 } // namespace vantrell

@@ -53,10 +53,7 @@ class ValidationRun
 public:
     ValidationRun (CDItem& p, UserInteraction& u, const ValidationOptions& o) : project (p), ui (u), options (o) {}
 
-    bool run()
-    {
-        return checkDisc() && checkMcn() && checkRows() && checkDiscText() && (defaultLanguage(), true);
-    }
+    bool run() { return checkDisc() && checkMcn() && checkRows() && checkDiscText() && (defaultLanguage(), true); }
 
 private:
     enum Kind
@@ -177,7 +174,8 @@ private:
                 return fail (trackText + " is shorter than 4 seconds.");
 
             if (r->index != 1 && anyNotEmpty (trackTexts (*r))
-                && ! ignore (textOffIndexOne, trackText + " has CD Text data on an index point other than 1!\n\nIgnore?"))
+                && ! ignore (textOffIndexOne,
+                             trackText + " has CD Text data on an index point other than 1!\n\nIgnore?"))
                 return false;
 
             if (r->length.getTotalFrames() == 0
@@ -185,7 +183,8 @@ private:
                 return false;
 
             if (r->isrc.isNotEmpty() && r->track == previousTrack
-                && ! ignore (isrcPosition, trackText + " has an ISRC code on an index point other than the first!\n\nIgnore?\n\n",
+                && ! ignore (isrcPosition,
+                             trackText + " has an ISRC code on an index point other than the first!\n\nIgnore?\n\n",
                              "Warning!"))
                 return false;
 
@@ -216,10 +215,11 @@ private:
         if (r.isrc.length() == isrcLength && isIsrc (r.isrc))
             return true;
 
-        return ignore (isrcFormat, trackText + " has an ISRC code with an invalid format. Use CCXXXYYNNNNN, where CC "
-                                               "is the 2-character country code (uppercase), XXX is the alphanumeric "
-                                               "registrant code (uppercase), YY are the last two digits of the year "
-                                               "and NNNNN is a unique 5-digit number\n\nIgnore?");
+        return ignore (isrcFormat, trackText
+                                       + " has an ISRC code with an invalid format. Use CCXXXYYNNNNN, where CC "
+                                         "is the 2-character country code (uppercase), XXX is the alphanumeric "
+                                         "registrant code (uppercase), YY are the last two digits of the year "
+                                         "and NNNNN is a unique 5-digit number\n\nIgnore?");
     }
 
     bool checkDiscText()
@@ -239,8 +239,8 @@ private:
 
     void defaultLanguage()
     {
-        auto hasText = anyNotEmpty (discTexts (project)) || project.discIdentification.isNotEmpty()
-                       || project.genreCode > 0;
+        auto hasText =
+            anyNotEmpty (discTexts (project)) || project.discIdentification.isNotEmpty() || project.genreCode > 0;
 
         for (int i = 0; i < project.rowCount() && ! hasText; ++i)
             hasText = anyNotEmpty (trackTexts (*project.getRow (i)));

@@ -20,10 +20,7 @@ bool isCDTextString (const juce::String& text)
     return matchesWhole (text, atMost160) && isIso88591Text (text);
 }
 
-juce::String mcnDigits (const juce::String& text)
-{
-    return text.removeCharacters ("-");
-}
+juce::String mcnDigits (const juce::String& text) { return text.removeCharacters ("-"); }
 
 bool isMcnText (const juce::String& digits)
 {
@@ -33,7 +30,8 @@ bool isMcnText (const juce::String& digits)
 
 bool isIsrc (const juce::String& text)
 {
-    static const boost::wregex ccxxxyynnnnn (L"^[A-Z][A-Z][A-Z0-9][A-Z0-9][A-Z0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$");
+    static const boost::wregex ccxxxyynnnnn (
+        L"^[A-Z][A-Z][A-Z0-9][A-Z0-9][A-Z0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]$");
     return matchesWhole (text, ccxxxyynnnnn);
 }
 

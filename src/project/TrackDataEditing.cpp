@@ -17,10 +17,7 @@ const boost::wregex& cdTextLengthPattern()
 }
 
 /** The shared row object behind a row number, so that an undo action can hold on to it. */
-RowPtr rowObject (CDItem& project, int row)
-{
-    return row <= 0 ? project.firstRow : project.rows[(size_t) row - 1];
-}
+RowPtr rowObject (CDItem& project, int row) { return row <= 0 ? project.firstRow : project.rows[(size_t) row - 1]; }
 
 void recordRowChange (ProjectSession& session, int row, const IndexItem& after, const juce::String& name)
 {
@@ -165,8 +162,8 @@ bool commitTrackPerformer (ProjectSession& session, int row, const juce::String&
     {
         setAllTrackPerformers (session, typedText);
         performProjectEdit (session.undoManager,
-                            std::make_unique<DiscCDTextStringChangeAction> (project.discPerformer, project.discPerformer,
-                                                                           typedText, session.view),
+                            std::make_unique<DiscCDTextStringChangeAction> (
+                                project.discPerformer, project.discPerformer, typedText, session.view),
                             {}, Transaction::joinCurrent);
     }
 

@@ -97,14 +97,14 @@ int dropTracks (ProjectSession& session, const TrackDrop& drop)
 
     project.layoutProject();
 
-    performProjectEdit (session.undoManager,
-                        std::make_unique<IndexItemChangeAction> (project.firstRow, session.view, *project.firstRow,
-                                                                 rowZero),
-                        "Drop tracks", Transaction::startNew);
-    performProjectEdit (session.undoManager,
-                        std::make_unique<IndexItemsChangeAction> (project.rows, std::move (before), project.rows,
-                                                                  session.view),
-                        {}, Transaction::joinCurrent);
+    performProjectEdit (
+        session.undoManager,
+        std::make_unique<IndexItemChangeAction> (project.firstRow, session.view, *project.firstRow, rowZero),
+        "Drop tracks", Transaction::startNew);
+    performProjectEdit (
+        session.undoManager,
+        std::make_unique<IndexItemsChangeAction> (project.rows, std::move (before), project.rows, session.view), {},
+        Transaction::joinCurrent);
 
     return g > h ? h : h - 1;
 }

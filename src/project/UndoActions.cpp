@@ -10,7 +10,7 @@ IndexItemChangeAction::IndexItemChangeAction (RowPtr targetRecord, ProjectView& 
 }
 
 bool IndexItemChangeAction::perform() { return apply (after); }
-bool IndexItemChangeAction::undo()    { return apply (before); }
+bool IndexItemChangeAction::undo() { return apply (before); }
 
 bool IndexItemChangeAction::apply (const IndexItem& value)
 {
@@ -28,7 +28,7 @@ IndexItemsChangeAction::IndexItemsChangeAction (RowList& targetList, RowList bef
 }
 
 bool IndexItemsChangeAction::perform() { return apply (after); }
-bool IndexItemsChangeAction::undo()    { return apply (before); }
+bool IndexItemsChangeAction::undo() { return apply (before); }
 
 bool IndexItemsChangeAction::apply (const RowList& value)
 {
@@ -47,7 +47,7 @@ DiscCDTextStringChangeAction::DiscCDTextStringChangeAction (juce::String& target
 }
 
 bool DiscCDTextStringChangeAction::perform() { return apply (after); }
-bool DiscCDTextStringChangeAction::undo()    { return apply (before); }
+bool DiscCDTextStringChangeAction::undo() { return apply (before); }
 
 bool DiscCDTextStringChangeAction::apply (const juce::String& value)
 {

@@ -69,8 +69,8 @@ TevranoLookAndFeel::TevranoLookAndFeel()
       italicFace (embeddedFace (BinaryData::SourceSans3_400Regular_Italic_ttf,
                                 BinaryData::SourceSans3_400Regular_Italic_ttfSize)),
       boldFace (embeddedFace (BinaryData::SourceSans3_700Bold_ttf, BinaryData::SourceSans3_700Bold_ttfSize)),
-      boldItalicFace (embeddedFace (BinaryData::SourceSans3_700Bold_Italic_ttf,
-                                    BinaryData::SourceSans3_700Bold_Italic_ttfSize))
+      boldItalicFace (
+          embeddedFace (BinaryData::SourceSans3_700Bold_Italic_ttf, BinaryData::SourceSans3_700Bold_Italic_ttfSize))
 {
     setColourScheme();
 
@@ -141,10 +141,10 @@ juce::Image TevranoLookAndFeel::getAlertIcon (juce::MessageBoxIconType type) con
 {
     switch (type)
     {
-        case juce::MessageBoxIconType::NoIcon:       return {};
+        case juce::MessageBoxIconType::NoIcon: return {};
         case juce::MessageBoxIconType::QuestionIcon: return questionIcon;
-        case juce::MessageBoxIconType::InfoIcon:     return infoIcon;
-        case juce::MessageBoxIconType::WarningIcon:  break;
+        case juce::MessageBoxIconType::InfoIcon: return infoIcon;
+        case juce::MessageBoxIconType::WarningIcon: break;
     }
 
     return warningIcon;
@@ -153,8 +153,8 @@ juce::Image TevranoLookAndFeel::getAlertIcon (juce::MessageBoxIconType type) con
 //==============================================================================
 juce::Typeface::Ptr TevranoLookAndFeel::getTypefaceForFont (const juce::Font& f)
 {
-    const auto allFaces = regularFace != nullptr && italicFace != nullptr && boldFace != nullptr
-                          && boldItalicFace != nullptr;
+    const auto allFaces =
+        regularFace != nullptr && italicFace != nullptr && boldFace != nullptr && boldItalicFace != nullptr;
 
     if (! allFaces || f.getTypefaceName() != familyName)
         return LookAndFeel_V2::getTypefaceForFont (f);
@@ -166,10 +166,7 @@ juce::Typeface::Ptr TevranoLookAndFeel::getTypefaceForFont (const juce::Font& f)
 }
 
 //==============================================================================
-juce::Font TevranoLookAndFeel::getTextButtonFont (juce::TextButton&, int)
-{
-    return font (18.0f);
-}
+juce::Font TevranoLookAndFeel::getTextButtonFont (juce::TextButton&, int) { return font (18.0f); }
 
 void TevranoLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour& backgroundColour, bool highlighted, bool down)
@@ -200,12 +197,12 @@ void TevranoLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
 {
     g.setFont (getTextButtonFont (button, button.getHeight()));
 
-    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId
-                                                  : juce::TextButton::textColourOffId;
+    const auto colourId =
+        button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
     g.setColour (button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
-    g.drawFittedText (button.getButtonText(), button.getLocalBounds().reduced (4, 2), juce::Justification::centred,
-                      1, 0.7f);
+    g.drawFittedText (button.getButtonText(), button.getLocalBounds().reduced (4, 2), juce::Justification::centred, 1,
+                      0.7f);
 }
 
 void TevranoLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool)
@@ -286,15 +283,9 @@ void TevranoLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& ale
     g.drawRect (0, 0, alert.getWidth(), alert.getHeight(), 1);
 }
 
-juce::Font TevranoLookAndFeel::getAlertWindowMessageFont()
-{
-    return font (18.0f);
-}
+juce::Font TevranoLookAndFeel::getAlertWindowMessageFont() { return font (18.0f); }
 
-juce::Font TevranoLookAndFeel::getAlertWindowFont()
-{
-    return font (16.0f);
-}
+juce::Font TevranoLookAndFeel::getAlertWindowFont() { return font (16.0f); }
 
 //==============================================================================
 void TevranoLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
@@ -304,18 +295,14 @@ void TevranoLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
     g.drawRect (0, 0, width, height, 1);
 }
 
-juce::Font TevranoLookAndFeel::getPopupMenuFont()
-{
-    return font (18.0f);
-}
+juce::Font TevranoLookAndFeel::getPopupMenuFont() { return font (18.0f); }
 
 juce::Font TevranoLookAndFeel::getMenuBarFont (juce::MenuBarComponent&, int, const juce::String&)
 {
     return font (18.0f);
 }
 
-void TevranoLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int width, int height, bool,
-                                                juce::MenuBarComponent&)
+void TevranoLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int width, int height, bool, juce::MenuBarComponent&)
 {
     g.setGradientFill (juce::ColourGradient (juce::Colour (menuBarTop), 0.0f, 0.0f, juce::Colour (menuBarBottom), 0.0f,
                                              (float) height, false));
@@ -393,11 +380,10 @@ void TevranoLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, i
                                                      float, float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
     const auto thickness = 6.0f;
-    const auto track = slider.isHorizontal()
-                           ? juce::Rectangle<float> ((float) x, (float) y + ((float) height - thickness) * 0.5f,
-                                                     (float) width, thickness)
-                           : juce::Rectangle<float> ((float) x + ((float) width - thickness) * 0.5f, (float) y,
-                                                     thickness, (float) height);
+    const auto track = slider.isHorizontal() ? juce::Rectangle<float> (
+                           (float) x, (float) y + ((float) height - thickness) * 0.5f, (float) width, thickness)
+                                             : juce::Rectangle<float> ((float) x + ((float) width - thickness) * 0.5f,
+                                                                       (float) y, thickness, (float) height);
 
     g.setColour (slider.findColour (juce::Slider::trackColourId));
     g.fillRoundedRectangle (track, thickness * 0.5f);
@@ -405,16 +391,15 @@ void TevranoLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, i
     g.drawRoundedRectangle (track, thickness * 0.5f, 1.0f);
 }
 
-void TevranoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height,
-                                                float sliderPos, float, float, juce::Slider::SliderStyle,
-                                                juce::Slider& slider)
+void TevranoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                                float, float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
     const auto radius = (float) getSliderThumbRadius (slider);
     const auto centre = slider.isHorizontal() ? juce::Point<float> (sliderPos, (float) y + (float) height * 0.5f)
                                               : juce::Point<float> ((float) x + (float) width * 0.5f, sliderPos);
     const auto thumb = juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
-    const auto colour = slider.findColour (juce::Slider::thumbColourId)
-                            .withMultipliedAlpha (slider.isEnabled() ? 1.0f : 0.5f);
+    const auto colour =
+        slider.findColour (juce::Slider::thumbColourId).withMultipliedAlpha (slider.isEnabled() ? 1.0f : 0.5f);
 
     g.setColour (colour);
     g.fillEllipse (thumb);
@@ -422,10 +407,7 @@ void TevranoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y,
     g.drawEllipse (thumb.reduced (0.5f), 1.0f);
 }
 
-juce::Font TevranoLookAndFeel::getSliderPopupFont (juce::Slider&)
-{
-    return font (18.0f);
-}
+juce::Font TevranoLookAndFeel::getSliderPopupFont (juce::Slider&) { return font (18.0f); }
 
 //==============================================================================
 void TevranoLookAndFeel::drawTableHeaderBackground (juce::Graphics& g, juce::TableHeaderComponent& header)

@@ -13,8 +13,7 @@ namespace vantrell
     One process-wide instance, made on first request under the singleton's lock and deleted at
     shut-down with JUCE's other DeletedAtShutdown objects. Used on the message thread.
 */
-class TevranoLookAndFeel final : public juce::LookAndFeel_V2,
-                                 private juce::DeletedAtShutdown
+class TevranoLookAndFeel final : public juce::LookAndFeel_V2, private juce::DeletedAtShutdown
 {
 public:
     TevranoLookAndFeel();
@@ -42,8 +41,8 @@ public:
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
-                               bool highlighted, bool down) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool highlighted,
+                               bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
 
@@ -60,8 +59,7 @@ public:
     void drawMenuBarBackground (juce::Graphics&, int width, int height, bool isMouseOverBar,
                                 juce::MenuBarComponent&) override;
     void drawMenuBarItem (juce::Graphics&, int width, int height, int itemIndex, const juce::String& itemText,
-                          bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar,
-                          juce::MenuBarComponent&) override;
+                          bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar, juce::MenuBarComponent&) override;
 
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 

@@ -25,13 +25,13 @@ bool isHostName (const juce::String& host)
         return host.length() > 2 && host.substring (1, host.length() - 1).containsOnly ("0123456789abcdefABCDEF:.");
 
     return host.isNotEmpty() && host.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.")
-        && ! host.startsWithChar ('.') && ! host.contains ("..");
+           && ! host.startsWithChar ('.') && ! host.contains ("..");
 }
 
 bool isPort (const juce::String& port)
 {
     return port.isNotEmpty() && port.length() <= 5 && port.containsOnly ("0123456789")
-        && juce::isPositiveAndBelow (port.getIntValue() - 1, 65535);
+           && juce::isPositiveAndBelow (port.getIntValue() - 1, 65535);
 }
 } // namespace
 

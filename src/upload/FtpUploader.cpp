@@ -39,8 +39,8 @@ FtpUploader::FtpUploader (TransferProgressListener& transferListener, const FtpA
 
 const juce::StringArray& FtpUploader::filesetNames()
 {
-    static const juce::StringArray names { "CDTEXT.BIN", "DDPID",            "DDPMS",  "Filetype.txt",
-                                           "IMAGE.DAT",  "MD5-Checksum.md5", "PQDESCR" };
+    static const juce::StringArray names { "CDTEXT.BIN",       "DDPID",  "DDPMS", "Filetype.txt", "IMAGE.DAT",
+                                           "MD5-Checksum.md5", "PQDESCR" };
     return names;
 }
 
@@ -65,10 +65,7 @@ juce::String FtpUploader::addressOf (const juce::String& path) const
     return "ftp://" + account.host + ":" + account.port + escapePath (path);
 }
 
-void FtpUploader::showUserAbort()
-{
-    ui.showMessage ({ MessageIcon::warning, "Ready!", "User abort.", { "OK" } });
-}
+void FtpUploader::showUserAbort() { ui.showMessage ({ MessageIcon::warning, "Ready!", "User abort.", { "OK" } }); }
 
 bool FtpUploader::setUpTransfer (cURLWrapper& wrapper)
 {
@@ -82,12 +79,10 @@ bool FtpUploader::setUpTransfer (cURLWrapper& wrapper)
 
     // The login goes to libcurl on its own, never inside the address, so that "@", ":" or "/" in
     // it cannot change where the upload goes.
-    const auto configured = wrapper.init()
-                         && wrapper.setOption (CURLOPT_CONNECTTIMEOUT, 60L)
-                         && wrapper.setOption (CURLOPT_FTP_RESPONSE_TIMEOUT, 10L)
-                         && wrapper.setOption (CURLOPT_FTP_USE_EPSV, 0L)
-                         && wrapper.setOption (CURLOPT_USERNAME, account.user)
-                         && wrapper.setOption (CURLOPT_PASSWORD, account.password);
+    const auto configured =
+        wrapper.init() && wrapper.setOption (CURLOPT_CONNECTTIMEOUT, 60L)
+        && wrapper.setOption (CURLOPT_FTP_RESPONSE_TIMEOUT, 10L) && wrapper.setOption (CURLOPT_FTP_USE_EPSV, 0L)
+        && wrapper.setOption (CURLOPT_USERNAME, account.user) && wrapper.setOption (CURLOPT_PASSWORD, account.password);
 
     if (! configured)
         showError (ui, wrapper.getLastError());
@@ -143,14 +138,14 @@ bool FtpUploader::uploadFiles (const juce::File& workFolder, int discNumber)
         return false;
 
     const auto configured = wrapper.setOption (CURLOPT_ACCEPT_ENCODING, juce::String())
-                         && wrapper.setOption (CURLOPT_TIMEOUT, 28800L)
-                         && wrapper.setOption (CURLOPT_LOW_SPEED_LIMIT, 0L)
-                         && wrapper.setOption (CURLOPT_FTP_CREATE_MISSING_DIRS, (long) CURLFTP_CREATE_DIR)
-                         && wrapper.setOption (CURLOPT_HEADER, 0L)
-                         // libcurl 7.88 often sits out a whole second on a reused FTP connection
-                         // before it opens the next data connection; one login per transfer costs
-                         // less, and a resume after a broken connection starts on a clean one.
-                         && wrapper.setOption (CURLOPT_FORBID_REUSE, 1L);
+                            && wrapper.setOption (CURLOPT_TIMEOUT, 28800L)
+                            && wrapper.setOption (CURLOPT_LOW_SPEED_LIMIT, 0L)
+                            && wrapper.setOption (CURLOPT_FTP_CREATE_MISSING_DIRS, (long) CURLFTP_CREATE_DIR)
+                            && wrapper.setOption (CURLOPT_HEADER, 0L)
+                            // libcurl 7.88 often sits out a whole second on a reused FTP connection
+                            // before it opens the next data connection; one login per transfer costs
+                            // less, and a resume after a broken connection starts on a clean one.
+                            && wrapper.setOption (CURLOPT_FORBID_REUSE, 1L);
 
     if (! configured)
     {
@@ -196,11 +191,10 @@ bool FtpUploader::uploadOneFile (cURLWrapper& wrapper, const juce::File& file, c
             return false;
         }
 
-        const auto prepared = wrapper.setOption (CURLOPT_URL, url)
-                           && wrapper.setOption (CURLOPT_NOBODY, 0L)
-                           && wrapper.setOption (CURLOPT_UPLOAD, 1L)
-                           && wrapper.setOption (CURLOPT_APPEND, append ? 1L : 0L)
-                           && wrapper.setUploadSize (fileSize - offset);
+        const auto prepared = wrapper.setOption (CURLOPT_URL, url) && wrapper.setOption (CURLOPT_NOBODY, 0L)
+                              && wrapper.setOption (CURLOPT_UPLOAD, 1L)
+                              && wrapper.setOption (CURLOPT_APPEND, append ? 1L : 0L)
+                              && wrapper.setUploadSize (fileSize - offset);
 
         if (! prepared)
         {
@@ -209,8 +203,8 @@ bool FtpUploader::uploadOneFile (cURLWrapper& wrapper, const juce::File& file, c
         }
 
         const auto status = attempt == 0 ? "Uploading file " + name
-                                         : "Resuming upload of file " + name + ", attempt "
-                                               + juce::String (attempt + 1) + " of " + juce::String (maxAttempts);
+                                         : "Resuming upload of file " + name + ", attempt " + juce::String (attempt + 1)
+                                               + " of " + juce::String (maxAttempts);
 
         wrapper.uploadSource = &source;
         const auto result = listener.runTransfer (wrapper, status);
@@ -252,10 +246,8 @@ bool FtpUploader::uploadOneFile (cURLWrapper& wrapper, const juce::File& file, c
 juce::int64 FtpUploader::askRemoteSize (cURLWrapper& wrapper, const juce::String& url, const juce::String& fileName,
                                         bool& cancelled)
 {
-    const auto prepared = wrapper.setOption (CURLOPT_URL, url)
-                       && wrapper.setOption (CURLOPT_UPLOAD, 0L)
-                       && wrapper.setOption (CURLOPT_APPEND, 0L)
-                       && wrapper.setOption (CURLOPT_NOBODY, 1L);
+    const auto prepared = wrapper.setOption (CURLOPT_URL, url) && wrapper.setOption (CURLOPT_UPLOAD, 0L)
+                          && wrapper.setOption (CURLOPT_APPEND, 0L) && wrapper.setOption (CURLOPT_NOBODY, 1L);
 
     if (! prepared)
         return -1;

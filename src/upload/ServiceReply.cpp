@@ -32,7 +32,8 @@ static bool removeProcessingInstructions (juce::String& text)
 std::unique_ptr<juce::XmlElement> parseServiceReply (const void* data, size_t numBytes)
 {
     // createStringFromData handles a UTF-16 byte-order mark of either order and skips a UTF-8 one.
-    auto text = unescapeReply (juce::String::createStringFromData (data, (int) juce::jmin (numBytes, (size_t) INT_MAX)));
+    auto text =
+        unescapeReply (juce::String::createStringFromData (data, (int) juce::jmin (numBytes, (size_t) INT_MAX)));
 
     if (! removeProcessingInstructions (text))
         return {};

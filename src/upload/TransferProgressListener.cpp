@@ -5,9 +5,7 @@
 namespace vantrell
 {
 
-TransferProgressListener::TransferProgressListener (UserInteraction& interaction) : ui (interaction)
-{
-}
+TransferProgressListener::TransferProgressListener (UserInteraction& interaction) : ui (interaction) {}
 
 TransferResult TransferProgressListener::runTransfer (cURLWrapper& wrapper, const juce::String& status)
 {
@@ -77,8 +75,8 @@ int TransferProgressListener::transferProgress (cURLWrapper& wrapper, double dow
         fraction = downloaded / downloadTotal;
     else if (auto* source = wrapper.uploadSource)
         // The source's position, so that a resumed upload shows the whole file's progress.
-        fraction = source->getTotalLength() > 0 ? (double) source->getPosition() / (double) source->getTotalLength()
-                                                : 0.0;
+        fraction =
+            source->getTotalLength() > 0 ? (double) source->getPosition() / (double) source->getTotalLength() : 0.0;
     else if (uploadTotal > 0)
         fraction = uploaded / uploadTotal;
 

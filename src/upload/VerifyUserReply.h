@@ -12,7 +12,7 @@ struct VerifyUserReply
     juce::String customerId, projectId;
     FtpAccount ftp;
     bool isMultiDisc = false;
-    bool failed = false;   ///< an Error element was present
+    bool failed = false; ///< an Error element was present
     juce::String errorText;
 
     static VerifyUserReply read (const juce::XmlElement& root);

@@ -25,26 +25,21 @@ WebServiceClient::WebServiceClient (TransferProgressListener& transferListener, 
 }
 
 std::unique_ptr<juce::XmlElement> WebServiceClient::request (const juce::String& operation,
-                                                             const juce::String& customer,
-                                                             const juce::String& project, long timeoutSeconds,
-                                                             const juce::String& status)
+                                                             const juce::String& customer, const juce::String& project,
+                                                             long timeoutSeconds, const juce::String& status)
 {
     juce::MemoryOutputStream reply (256);
     cURLWrapper wrapper;
 
     // The identifiers are percent-encoded, so that "&", "#" or "/" in them cannot change the address.
     const auto url = serviceBaseUrl.replaceCharacter ('\\', '/') + operation
-                   + "?customerID=" + cURLWrapper::escape (customer)
-                   + "&projectID=" + cURLWrapper::escape (project);
+                     + "?customerID=" + cURLWrapper::escape (customer) + "&projectID=" + cURLWrapper::escape (project);
 
-    const auto configured = wrapper.init()
-                         && wrapper.setOption (CURLOPT_ACCEPT_ENCODING, juce::String())
-                         && wrapper.setOption (CURLOPT_CONNECTTIMEOUT, 60L)
-                         && wrapper.setOption (CURLOPT_TIMEOUT, timeoutSeconds)
-                         && wrapper.setOption (CURLOPT_LOW_SPEED_LIMIT, 0L)
-                         && wrapper.setOption (CURLOPT_UPLOAD, 0L)
-                         && wrapper.setOption (CURLOPT_URL, url)
-                         && wrapper.setOption (CURLOPT_HTTPGET, 1L);
+    const auto configured = wrapper.init() && wrapper.setOption (CURLOPT_ACCEPT_ENCODING, juce::String())
+                            && wrapper.setOption (CURLOPT_CONNECTTIMEOUT, 60L)
+                            && wrapper.setOption (CURLOPT_TIMEOUT, timeoutSeconds)
+                            && wrapper.setOption (CURLOPT_LOW_SPEED_LIMIT, 0L) && wrapper.setOption (CURLOPT_UPLOAD, 0L)
+                            && wrapper.setOption (CURLOPT_URL, url) && wrapper.setOption (CURLOPT_HTTPGET, 1L);
 
     if (! configured)
     {
@@ -60,12 +55,9 @@ std::unique_ptr<juce::XmlElement> WebServiceClient::request (const juce::String&
             ui.showMessage ({ MessageIcon::warning, "Canceled!", "User abort.", { "OK" } });
             return {};
 
-        case TransferResult::failed:
-            showError (ui, wrapper.getLastError());
-            return {};
+        case TransferResult::failed: showError (ui, wrapper.getLastError()); return {};
 
-        case TransferResult::succeeded:
-            break;
+        case TransferResult::succeeded: break;
     }
 
     auto xml = parseServiceReply (reply.getData(), reply.getDataSize());

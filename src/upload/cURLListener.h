@@ -24,8 +24,8 @@ public:
     virtual void transferFinished (bool failed) = 0;
 
     /** libcurl's progress report; a non-zero result aborts the transfer. */
-    virtual int transferProgress (cURLWrapper& wrapper, double downloadTotal, double downloaded,
-                                  double uploadTotal, double uploaded) = 0;
+    virtual int transferProgress (cURLWrapper& wrapper, double downloadTotal, double downloaded, double uploadTotal,
+                                  double uploaded) = 0;
 
     /** Received bytes; any result other than size * count aborts the transfer. */
     virtual size_t writeData (const void* data, size_t size, size_t count, cURLWrapper& wrapper) = 0;

@@ -16,9 +16,7 @@ CURLcode initialiseLibcurlOnce()
 }
 } // namespace
 
-cURLWrapper::cURLWrapper() : juce::Thread ("cURL thread")
-{
-}
+cURLWrapper::cURLWrapper() : juce::Thread ("cURL thread") {}
 
 cURLWrapper::~cURLWrapper()
 {
@@ -55,14 +53,14 @@ bool cURLWrapper::init()
         return check (CURLE_FAILED_INIT);
 
     return check (curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L))
-        && check (curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, &cURLWrapper::progressCallback))
-        && check (curl_easy_setopt (handle, CURLOPT_XFERINFODATA, this))
-        && check (curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, &cURLWrapper::writeCallback))
-        && check (curl_easy_setopt (handle, CURLOPT_WRITEDATA, this))
-        && check (curl_easy_setopt (handle, CURLOPT_READFUNCTION, &cURLWrapper::readCallback))
-        && check (curl_easy_setopt (handle, CURLOPT_READDATA, this))
-        && check (curl_easy_setopt (handle, CURLOPT_HEADERFUNCTION, &cURLWrapper::headerCallback))
-        && check (curl_easy_setopt (handle, CURLOPT_HEADERDATA, this));
+           && check (curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, &cURLWrapper::progressCallback))
+           && check (curl_easy_setopt (handle, CURLOPT_XFERINFODATA, this))
+           && check (curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, &cURLWrapper::writeCallback))
+           && check (curl_easy_setopt (handle, CURLOPT_WRITEDATA, this))
+           && check (curl_easy_setopt (handle, CURLOPT_READFUNCTION, &cURLWrapper::readCallback))
+           && check (curl_easy_setopt (handle, CURLOPT_READDATA, this))
+           && check (curl_easy_setopt (handle, CURLOPT_HEADERFUNCTION, &cURLWrapper::headerCallback))
+           && check (curl_easy_setopt (handle, CURLOPT_HEADERDATA, this));
 }
 
 bool cURLWrapper::setOption (CURLoption option, long value)
@@ -77,8 +75,7 @@ bool cURLWrapper::setOption (CURLoption option, void* value)
 
 bool cURLWrapper::setOption (CURLoption option, const juce::String& text)
 {
-    return handle != nullptr ? check (curl_easy_setopt (handle, option, text.toRawUTF8()))
-                             : check (CURLE_FAILED_INIT);
+    return handle != nullptr ? check (curl_easy_setopt (handle, option, text.toRawUTF8())) : check (CURLE_FAILED_INIT);
 }
 
 bool cURLWrapper::setUploadSize (juce::int64 numBytes)
@@ -128,10 +125,7 @@ bool cURLWrapper::perform()
     return true;
 }
 
-void cURLWrapper::waitForTransferToEnd()
-{
-    waitForThreadToExit (-1);
-}
+void cURLWrapper::waitForTransferToEnd() { waitForThreadToExit (-1); }
 
 void cURLWrapper::run()
 {
@@ -196,8 +190,8 @@ juce::String cURLWrapper::escape (const juce::String& text)
 }
 
 //==============================================================================
-int cURLWrapper::progressCallback (void* user, curl_off_t downloadTotal, curl_off_t downloaded,
-                                   curl_off_t uploadTotal, curl_off_t uploaded)
+int cURLWrapper::progressCallback (void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                                   curl_off_t uploaded)
 {
     auto& wrapper = *static_cast<cURLWrapper*> (user);
 
@@ -205,8 +199,8 @@ int cURLWrapper::progressCallback (void* user, curl_off_t downloadTotal, curl_of
         return -1;
 
     if (auto* listener = wrapper.firstListener())
-        return listener->transferProgress (wrapper, (double) downloadTotal, (double) downloaded,
-                                           (double) uploadTotal, (double) uploaded);
+        return listener->transferProgress (wrapper, (double) downloadTotal, (double) downloaded, (double) uploadTotal,
+                                           (double) uploaded);
     return -1;
 }
 

@@ -79,8 +79,8 @@ private:
     juce::Array<cURLListener*> currentListeners() const;
     cURLListener* firstListener() const;
 
-    static int progressCallback (void* wrapper, curl_off_t downloadTotal, curl_off_t downloaded,
-                                 curl_off_t uploadTotal, curl_off_t uploaded);
+    static int progressCallback (void* wrapper, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                                 curl_off_t uploaded);
     static size_t writeCallback (char* data, size_t size, size_t count, void* wrapper);
     static size_t readCallback (char* buffer, size_t size, size_t count, void* wrapper);
     static size_t headerCallback (char* data, size_t size, size_t count, void* wrapper);

@@ -16,15 +16,9 @@ bool isAudioFileName (const juce::String& path)
 }
 } // namespace
 
-CustomGrid::CustomGrid (CustomGridModel& m, CDItem& p)
-    : juce::TableListBox ({}, &m), model (m), project (p)
-{
-}
+CustomGrid::CustomGrid (CustomGridModel& m, CDItem& p) : juce::TableListBox ({}, &m), model (m), project (p) {}
 
-bool CustomGrid::acceptsDrops() const
-{
-    return model.getMasterType() == 0 && ! model.isLocked();
-}
+bool CustomGrid::acceptsDrops() const { return model.getMasterType() == 0 && ! model.isLocked(); }
 
 void CustomGrid::moveDropMarker (juce::Point<int> position)
 {
@@ -44,8 +38,8 @@ void CustomGrid::moveDropMarker (juce::Point<int> position)
 //==============================================================================
 bool CustomGrid::isInterestedInDragSource (const SourceDetails& details)
 {
-    return details.sourceComponent.get() == this && getSelectedRow (0) >= 0
-           && getSelectedRow (0) < project.rowCount() && acceptsDrops();
+    return details.sourceComponent.get() == this && getSelectedRow (0) >= 0 && getSelectedRow (0) < project.rowCount()
+           && acceptsDrops();
 }
 
 void CustomGrid::itemDragMove (const SourceDetails& details) { moveDropMarker (details.localPosition); }

@@ -14,9 +14,7 @@ class CustomGridModel;
     audio files from the desktop (to add them). While something is dragged over it, it keeps
     the model's drop marker on a track boundary and scrolls near its edges. Message thread only.
 */
-class CustomGrid final : public juce::TableListBox,
-                         public juce::DragAndDropTarget,
-                         public juce::FileDragAndDropTarget
+class CustomGrid final : public juce::TableListBox, public juce::DragAndDropTarget, public juce::FileDragAndDropTarget
 {
 public:
     CustomGrid (CustomGridModel& model, CDItem& project);

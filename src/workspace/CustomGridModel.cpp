@@ -16,8 +16,7 @@ const juce::Colour audioRowBackground (0xffcccccc);
 const juce::Colour dataRowBackground (0xffeeffee);
 const juce::Colour dropMarker (0xffff0000);
 constexpr int columnFlags = juce::TableHeaderComponent::visible | juce::TableHeaderComponent::resizable
-                            | juce::TableHeaderComponent::draggable
-                            | juce::TableHeaderComponent::appearsOnColumnMenu;
+                            | juce::TableHeaderComponent::draggable | juce::TableHeaderComponent::appearsOnColumnMenu;
 
 /** What a cell shows and what it says when hovered. */
 struct CellText
@@ -34,8 +33,7 @@ CellText trackDataText (const juce::String& value, const char* hoverWhenEmpty, b
 }
 } // namespace
 
-CustomGridModel::CustomGridModel (GridWorkspace& ws, CDItem& p)
-    : workspace (ws), project (p)
+CustomGridModel::CustomGridModel (GridWorkspace& ws, CDItem& p) : workspace (ws), project (p)
 {
     grid = std::make_unique<CustomGrid> (*this, project);
     addAndMakeVisible (*grid);
@@ -150,17 +148,13 @@ bool CustomGridModel::isCellReadOnly (int row, int columnId) const
 
     switch (columnId)
     {
-        case isrcColumn:
-            return ! (row == 0 || isFirstRowOfTrack (row) || item.isrc.isNotEmpty());
+        case isrcColumn: return ! (row == 0 || isFirstRowOfTrack (row) || item.isrc.isNotEmpty());
 
-        case titleColumn:
-            return row == 0 || (item.index != 1 && item.title.isEmpty());
+        case titleColumn: return row == 0 || (item.index != 1 && item.title.isEmpty());
 
-        case performerColumn:
-            return row == 0 || (item.index != 1 && item.performer.isEmpty());
+        case performerColumn: return row == 0 || (item.index != 1 && item.performer.isEmpty());
 
-        default:
-            return true;
+        default: return true;
     }
 }
 
@@ -204,13 +198,11 @@ juce::Component* CustomGridModel::refreshComponentForCell (int row, int columnId
                         item->length.toString() + " (" + juce::String (item->length.getTotalFrames()) + " frames)" };
             break;
 
-        case fileNameColumn:
-            content = { item->fileName, item->fileName };
-            break;
+        case fileNameColumn: content = { item->fileName, item->fileName }; break;
 
         case isrcColumn:
-            content = trackDataText (item->isrc, "ISRC code of the track (must be on the first index of a track)",
-                                     isDataRow);
+            content =
+                trackDataText (item->isrc, "ISRC code of the track (must be on the first index of a track)", isDataRow);
             break;
 
         case titleColumn:
@@ -218,30 +210,28 @@ juce::Component* CustomGridModel::refreshComponentForCell (int row, int columnId
             break;
 
         case performerColumn:
-            content = trackDataText (item->performer, "CD Text track performer (must be on index 1 of a track)",
-                                     isDataRow);
+            content =
+                trackDataText (item->performer, "CD Text track performer (must be on index 1 of a track)", isDataRow);
             break;
 
-        default:
-            break;
+        default: break;
     }
 
     auto& lf = getLookAndFeel();
     const auto selectedOutline = lf.findColour (juce::PopupMenu::highlightedBackgroundColourId);
-    const auto outline = readOnly ? juce::Colours::transparentBlack
-                                  : (isRowSelected ? selectedOutline : editableOutline);
+    const auto outline =
+        readOnly ? juce::Colours::transparentBlack : (isRowSelected ? selectedOutline : editableOutline);
 
-    cell->setColour (juce::TextEditor::backgroundColourId, readOnly ? juce::Colours::transparentBlack
-                                                                    : juce::Colours::white);
+    cell->setColour (juce::TextEditor::backgroundColourId,
+                     readOnly ? juce::Colours::transparentBlack : juce::Colours::white);
     cell->setColour (juce::TextEditor::outlineColourId, outline);
     cell->setColour (juce::TextEditor::shadowColourId, outline);
-    cell->setColour (juce::TextEditor::textColourId,
-                     readOnly && isRowSelected ? lf.findColour (juce::PopupMenu::highlightedTextColourId)
-                                               : lf.findColour (juce::TextEditor::textColourId));
+    cell->setColour (juce::TextEditor::textColourId, readOnly && isRowSelected
+                                                         ? lf.findColour (juce::PopupMenu::highlightedTextColourId)
+                                                         : lf.findColour (juce::TextEditor::textColourId));
     // A handle shows no text selection.
     cell->setColour (juce::TextEditor::highlightColourId,
-                     readOnly ? juce::Colours::transparentBlack
-                              : lf.findColour (juce::TextEditor::highlightColourId));
+                     readOnly ? juce::Colours::transparentBlack : lf.findColour (juce::TextEditor::highlightColourId));
 
     cell->setFont (juce::Font (14.0f, juce::Font::plain));
     cell->setText ({}, juce::dontSendNotification);
@@ -260,9 +250,9 @@ juce::Component* CustomGridModel::refreshComponentForCell (int row, int columnId
     cell->addListener (this);
 
     const auto plainCursor = locked || workspace.getMasterType() == 1;
-    cell->setMouseCursor (plainCursor ? juce::MouseCursor::NormalCursor
-                                      : (readOnly ? juce::MouseCursor::DraggingHandCursor
-                                                  : juce::MouseCursor::IBeamCursor));
+    cell->setMouseCursor (plainCursor
+                              ? juce::MouseCursor::NormalCursor
+                              : (readOnly ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::IBeamCursor));
     return cell;
 }
 
@@ -296,8 +286,8 @@ void CustomGridModel::textEditorReturnKeyPressed (juce::TextEditor&) { workspace
 juce::PopupMenu CustomGridModel::createContextMenu() const
 {
     const auto s = getSelectedRow();
-    const auto canAddSpacing = s > 0 && s < project.rowCount() && project.getRow (s)->index == 1
-                               && isFirstRowOfTrack (s);
+    const auto canAddSpacing =
+        s > 0 && s < project.rowCount() && project.getRow (s)->index == 1 && isFirstRowOfTrack (s);
 
     juce::PopupMenu menu;
     menu.addItem (deleteTrackItem, "Delete Track");
@@ -345,16 +335,11 @@ void CustomGridModel::commitCell (TableEditor& cell)
             commitIsrc (session, cell.row, text, isrcStepForSetting (workspace.readIntSetting ("incISRC", 1)));
             break;
 
-        case titleColumn:
-            commitTrackTitle (session, cell.row, text);
-            break;
+        case titleColumn: commitTrackTitle (session, cell.row, text); break;
 
-        case performerColumn:
-            commitTrackPerformer (session, cell.row, text);
-            break;
+        case performerColumn: commitTrackPerformer (session, cell.row, text); break;
 
-        default:
-            break;
+        default: break;
     }
 
     refreshGrid();

@@ -15,9 +15,7 @@ class TableEditor;
 
     Message thread only.
 */
-class CustomGridModel final : public juce::TableListBoxModel,
-                              public juce::Component,
-                              private juce::TextEditor::Listener
+class CustomGridModel final : public juce::TableListBoxModel, public juce::Component, private juce::TextEditor::Listener
 {
 public:
     /** Column ids, as stored in the saved column layout. */

@@ -130,9 +130,11 @@ void MainComponent::createStepButtons()
 
 void MainComponent::askForMasterType()
 {
-    const auto choice = interaction.showMessage (
-        { MessageIcon::question, "Master Type", "Please specify what type of master you want to use as a source.",
-          { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
+    const auto choice =
+        interaction.showMessage ({ MessageIcon::question,
+                                   "Master Type",
+                                   "Please specify what type of master you want to use as a source.",
+                                   { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
 
     // Closing the box without a choice counts as individual files.
     packageState.masterType = choice == 0 ? 1 : 0;
@@ -171,7 +173,8 @@ bool MainComponent::canQuit()
         return true;
 
     const auto choice = interaction.showMessage (
-        { MessageIcon::warning, "Warning!",
+        { MessageIcon::warning,
+          "Warning!",
           "Warning, you have not completed the upload process. Your content has not been uploaded to our servers. "
           "If you wish to finish your upload now click OK and complete Step 3 before exiting the software.",
           { "OK", "Exit" } });

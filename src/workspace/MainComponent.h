@@ -162,15 +162,15 @@ private:
 
     CDItem project;
     juce::UndoManager undoManager;
-    ControlFileCipher startupCipher;   ///< keys the DDP control files of this run; never stored
+    ControlFileCipher startupCipher; ///< keys the DDP control files of this run; never stored
 
     ProjectSession session { project, undoManager, *this, interaction };
 
-    PackageState packageState;         ///< masterType, editingLocked, itemsBeforeChanges, workFolder
+    PackageState packageState; ///< masterType, editingLocked, itemsBeforeChanges, workFolder
     UploadPackage uploadPackage { project, interaction, startupCipher, *this, packageState };
 
     bool uploadCompleted = false;
-    juce::String lastMcnText;          ///< the MCN field's dash-free text at its previous change
+    juce::String lastMcnText; ///< the MCN field's dash-free text at its previous change
     juce::String applicationName;
 
     std::unique_ptr<juce::TextEditor> albumTitleEditor, performerEditor, mcnEditor;

@@ -23,10 +23,7 @@ void MainComponent::storeGridLayout()
     StoredSettings::getInstance()->getProperties().setValue ("defaulttablelayout", grid->getTableLayout());
 }
 
-bool MainComponent::loadFiles()
-{
-    return vantrell::loadFiles (session, grid->getSelectedRow(), getImportOptions());
-}
+bool MainComponent::loadFiles() { return vantrell::loadFiles (session, grid->getSelectedRow(), getImportOptions()); }
 
 bool MainComponent::validateProject()
 {
@@ -46,17 +43,10 @@ bool MainComponent::isPlaying() const
     return false;
 }
 
-bool MainComponent::isPositionOutsideSelectedRow (int) const
-{
-    return false;
-}
+bool MainComponent::isPositionOutsideSelectedRow (int) const { return false; }
 
-void MainComponent::seekTo (double)
-{
-}
+void MainComponent::seekTo (double) {}
 
-void MainComponent::filesAdded()
-{
-}
+void MainComponent::filesAdded() {}
 
 } // namespace vantrell

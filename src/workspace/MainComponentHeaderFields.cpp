@@ -125,8 +125,7 @@ void MainComponent::commitHeaderFields (juce::TextEditor& editorThatLostFocus)
     editorThatLostFocus.setTooltip (editorThatLostFocus.getText());
 }
 
-void MainComponent::commitDiscString (juce::String& target, const juce::String& newText,
-                                      const juce::String& actionName)
+void MainComponent::commitDiscString (juce::String& target, const juce::String& newText, const juce::String& actionName)
 {
     if (newText == target)
         return;

@@ -45,8 +45,8 @@ void MainComponent::resized()
 void MainComponent::paint (juce::Graphics& g)
 {
     const auto h = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffd2d2d2), 0.0f, 0.0f, juce::Colour (0xffb1b1b1), 0.0f, h,
-                                             false));
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0xffd2d2d2), 0.0f, 0.0f, juce::Colour (0xffb1b1b1), 0.0f, h, false));
     g.fillAll();
 
     // An engraved frame in the two-pixel border the grid leaves around its table: dark above
@@ -56,12 +56,12 @@ void MainComponent::paint (juce::Graphics& g)
     const auto gh = gridBounds.getHeight();
 
     g.setColour (juce::Colour (0xff999999));
-    g.fillRect (1, 1, 1, gh - 2);   // x = 1, y = 1 .. h - 2
-    g.fillRect (1, 1, gw - 2, 1);   // y = 1, x = 1 .. g - 2
+    g.fillRect (1, 1, 1, gh - 2); // x = 1, y = 1 .. h - 2
+    g.fillRect (1, 1, gw - 2, 1); // y = 1, x = 1 .. g - 2
 
     g.setColour (juce::Colours::white);
-    g.fillRect (2, gh - 2, gw - 4, 1);   // y = h - 2, x = 2 .. g - 3
-    g.fillRect (gw - 2, 2, 1, gh - 4);   // x = g - 2, y = 2 .. h - 3
+    g.fillRect (2, gh - 2, gw - 4, 1); // y = h - 2, x = 2 .. g - 3
+    g.fillRect (gw - 2, 2, 1, gh - 4); // x = g - 2, y = 2 .. h - 3
 }
 
 } // namespace vantrell

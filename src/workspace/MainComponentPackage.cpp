@@ -3,20 +3,11 @@
 namespace vantrell
 {
 
-bool MainComponent::preparePackage()
-{
-    return uploadPackage.preparePackage();
-}
+bool MainComponent::preparePackage() { return uploadPackage.preparePackage(); }
 
-bool MainComponent::writeFileset (const juce::File& folder)
-{
-    return uploadPackage.writeFileset (folder);
-}
+bool MainComponent::writeFileset (const juce::File& folder) { return uploadPackage.writeFileset (folder); }
 
-bool MainComponent::reloadFromFileset (const juce::File& folder)
-{
-    return uploadPackage.reloadFromFileset (folder);
-}
+bool MainComponent::reloadFromFileset (const juce::File& folder) { return uploadPackage.reloadFromFileset (folder); }
 
 void MainComponent::resetProject()
 {
@@ -40,10 +31,7 @@ void MainComponent::showReloadedProject()
     loadTimeline();
 }
 
-void MainComponent::disableStartButton()
-{
-    startButton->setEnabled (false);
-}
+void MainComponent::disableStartButton() { startButton->setEnabled (false); }
 
 void MainComponent::deleteWorkFolder()
 {

@@ -14,10 +14,7 @@ bool isMenuClick (const juce::ModifierKeys& mods)
 }
 } // namespace
 
-TableEditor::TableEditor (CustomGrid& g, CustomGridModel& m, CDItem& p)
-    : grid (g), model (m), project (p)
-{
-}
+TableEditor::TableEditor (CustomGrid& g, CustomGridModel& m, CDItem& p) : grid (g), model (m), project (p) {}
 
 void TableEditor::mouseDown (const juce::MouseEvent& e)
 {

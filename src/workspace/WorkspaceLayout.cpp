@@ -30,8 +30,8 @@ WorkspaceLayout WorkspaceLayout::compute (const Input& in)
 
     layout.poweredByLabel = { 10, h - 24, in.poweredByTextWidth + 10, 24 };
     layout.infoLink = { layout.poweredByLabel.getRight(), h - 24, in.infoLinkTextWidth + 10, 24 };
-    layout.optionalLabel = { layout.burnButton.getX(), layout.burnButton.getBottom() - 4,
-                             in.optionalTextWidth + 10, 24 };
+    layout.optionalLabel = { layout.burnButton.getX(), layout.burnButton.getBottom() - 4, in.optionalTextWidth + 10,
+                             24 };
 
     layout.grid = { 0, 0, w - 230, h - 85 };
     return layout;

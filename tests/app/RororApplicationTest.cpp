@@ -52,8 +52,8 @@ private:
 
         stopTimer();
         observation.seen = true;
-        observation.mainWindowExisted = application.getMainWindow() != nullptr
-                                        || findOnDesktop<MainWindow>() != nullptr;
+        observation.mainWindowExisted =
+            application.getMainWindow() != nullptr || findOnDesktop<MainWindow>() != nullptr;
         observation.boxesShown = interaction.boxes.size();
         observation.title = splash->getName();
         observation.contentBounds = splash->getContentComponent()->getBounds();
@@ -198,7 +198,7 @@ TEST_F (ApplicationTest, TheNextStartOpensTheWindowWhereItWasLeft)
     app.getMainWindow()->setBounds (moved);
     pumpMessages (100);
     ASSERT_TRUE (app.closeMainWindow());
-    StoredSettings::deleteInstance();   // written to disk, read back on the next start
+    StoredSettings::deleteInstance(); // written to disk, read back on the next start
 
     start();
     ASSERT_NE (app.getMainWindow(), nullptr);
@@ -214,13 +214,15 @@ TEST (ApplicationInstances, ASecondCopyEndsAndLeavesTheFirstRunning)
 
     // The first copy holds the single-instance lock while its splash window waits.
     juce::InterProcessLock probe ("juceAppLock_Zamun Vantrell App");
-    const auto held = pumpUntil ([&] {
-        if (! probe.enter (0))
-            return true;
+    const auto held = pumpUntil (
+        [&] {
+            if (! probe.enter (0))
+                return true;
 
-        probe.exit();
-        return false;
-    }, 20000);
+            probe.exit();
+            return false;
+        },
+        20000);
     ASSERT_TRUE (held);
 
     ASSERT_TRUE (second.start (VANTRELL_APP, 0));

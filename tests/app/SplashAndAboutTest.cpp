@@ -96,7 +96,7 @@ TEST (AboutDialog, ShowsNameVersionYearAndMaker)
     const auto year = juce::String (juce::Time::getCurrentTime().getYear());
     const std::tuple<const char*, int, bool> lines[] = {
         // component, y, bold
-        { "version", 24, false }, { "rights", 56, false }, { "name", 104, true },
+        { "version", 24, false },   { "rights", 56, false },      { "name", 104, true },
         { "poweredBy", 136, true }, { "productLine", 200, true },
     };
 

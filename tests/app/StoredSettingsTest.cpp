@@ -39,12 +39,11 @@ TEST (StoredSettings, FirstRunWritesTheSevenDefaultsInOrder)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "PROPERTIES");
     EXPECT_EQ (namesIn (*xml), juce::StringArray ({ "preroll", "indexoffset", "defaultpause", "defaulttablelayout",
-                                                     "lastMainWindowPos", "timedisplay", "audioDeviceState" }));
+                                                    "lastMainWindowPos", "timedisplay", "audioDeviceState" }));
 
     const std::pair<const char*, const char*> defaults[] = {
-        { "preroll", "10" },           { "indexoffset", "10" }, { "defaultpause", "150" },
-        { "defaulttablelayout", "" },  { "lastMainWindowPos", "" },
-        { "timedisplay", "1" },        { "audioDeviceState", "" },
+        { "preroll", "10" },         { "indexoffset", "10" }, { "defaultpause", "150" },  { "defaulttablelayout", "" },
+        { "lastMainWindowPos", "" }, { "timedisplay", "1" },  { "audioDeviceState", "" },
     };
 
     for (auto& [name, value] : defaults)

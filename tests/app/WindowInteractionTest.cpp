@@ -133,7 +133,8 @@ namespace vantrell::test
 namespace
 {
 template <typename Type>
-Type* findDescendant (juce::Component& parent, const std::function<bool (Type&)>& matches = [] (Type&) { return true; })
+Type* findDescendant (
+    juce::Component& parent, const std::function<bool (Type&)>& matches = [] (Type&) { return true; })
 {
     for (auto* child : parent.getChildren())
     {
@@ -172,8 +173,9 @@ private:
             findDescendant<juce::FileBrowserComponent> (*dialog)->setFileName (name);
 
         pumpMessages (100);
-        findDescendant<juce::TextButton> (*dialog, [this] (juce::TextButton& b) { return b.getButtonText() == button; })
-            ->triggerClick();
+        findDescendant<juce::TextButton> (*dialog, [this] (juce::TextButton& b) {
+            return b.getButtonText() == button;
+        })->triggerClick();
     }
 
     juce::String name, button;

@@ -27,8 +27,8 @@ juce::StringArray rowSummary (const juce::var& project)
     juce::StringArray rows;
 
     for (auto& row : *project["rows"].getArray())
-        rows.add (row["track"].toString() + "/" + row["index"].toString() + " start " + row["start"].toString() + " len "
-                  + row["length"].toString() + " " + row["title"].toString() + " " + row["isrc"].toString());
+        rows.add (row["track"].toString() + "/" + row["index"].toString() + " start " + row["start"].toString()
+                  + " len " + row["length"].toString() + " " + row["title"].toString() + " " + row["isrc"].toString());
 
     return rows;
 }
@@ -41,7 +41,8 @@ TEST (Cli, MakeThenVerifyPassesAndFailsAfterOneByteOfTheImageChanges)
     const auto b = makeTone (tmp / "b.flac", 5 * 44100, "-r 44100 -c 2 -b 24");
     const auto out = tmp / "fileset";
 
-    const auto made = runCli (tmp, { "make", "--out", out.getFullPathName(), a.getFullPathName(), b.getFullPathName() });
+    const auto made =
+        runCli (tmp, { "make", "--out", out.getFullPathName(), a.getFullPathName(), b.getFullPathName() });
     ASSERT_EQ (made.status, 0) << made.err;
     EXPECT_TRUE (made.err.contains ("Please wait..."));
     EXPECT_EQ (fileBytes (out / "DDPID").substr (0, 8), "DDP 2.00") << "the tool writes plain control files";
@@ -60,7 +61,8 @@ TEST (Cli, MakeThenVerifyPassesAndFailsAfterOneByteOfTheImageChanges)
 
     const auto damaged = runCli (tmp, { "verify", out.getFullPathName() });
     EXPECT_EQ (damaged.status, 1);
-    EXPECT_TRUE (damaged.err.contains ("Error!\nThe MD5 checksum of IMAGE.DAT does not match MD5-Checksum.md5.\n")) << damaged.err;
+    EXPECT_TRUE (damaged.err.contains ("Error!\nThe MD5 checksum of IMAGE.DAT does not match MD5-Checksum.md5.\n"))
+        << damaged.err;
     EXPECT_FALSE (damaged.out.contains ("IMAGE.DAT: OK"));
 
     EXPECT_FALSE ((tmp / "config").exists()) << "the tool never touches the settings";
@@ -80,9 +82,12 @@ TEST (Cli, MakeTakesTheImportOptionsInsteadOfSettings)
     };
 
     const std::vector<Case> cases {
-        { {}, { "1/0 start 0 len 150  ", "1/1 start 150 len 310 a ", "2/0 start 460 len 150  ", "2/1 start 610 len 410 B " } },
+        { {},
+          { "1/0 start 0 len 150  ", "1/1 start 150 len 310 a ", "2/0 start 460 len 150  ",
+            "2/1 start 610 len 410 B " } },
         { { "--pause-seconds", "1", "--index-offset", "5" },
-          { "1/0 start 0 len 150  ", "1/1 start 150 len 305 a ", "2/0 start 455 len 75  ", "2/1 start 530 len 405 B " } },
+          { "1/0 start 0 len 150  ", "1/1 start 150 len 305 a ", "2/0 start 455 len 75  ",
+            "2/1 start 530 len 405 B " } },
         { { "--pause-seconds", "0", "--index-offset", "5" },
           { "1/0 start 0 len 150  ", "1/1 start 150 len 300 a ", "2/1 start 450 len 400 B " } },
     };
@@ -96,8 +101,9 @@ TEST (Cli, MakeTakesTheImportOptionsInsteadOfSettings)
         arguments.addArray ({ b.getFullPathName(), a.getFullPathName() });
         const auto made = runCli (tmp, arguments);
         ASSERT_EQ (made.status, 0) << made.err;
-        EXPECT_TRUE (made.err.contains ("CD-Text\nWould you like to use the file names as Song Titles (for CD-Text)?\n\n"
-                                        "You can also add or edit CD-Text info after your files are imported.\n-> Yes"));
+        EXPECT_TRUE (
+            made.err.contains ("CD-Text\nWould you like to use the file names as Song Titles (for CD-Text)?\n\n"
+                               "You can also add or edit CD-Text info after your files are imported.\n-> Yes"));
         EXPECT_EQ (rowSummary (infoJSON (tmp, out)), cases[i].rows);
     }
 
@@ -133,14 +139,16 @@ TEST (Cli, MakeFromAProjectFileAndInfoShowsItBack)
     EXPECT_EQ (read["discPerformer"].toString(), "Tester");
     EXPECT_EQ ((int) read["genreCode"], 8);
     EXPECT_EQ (read["mcn"].toString(), "4006381333931");
-    EXPECT_EQ (rowSummary (read), juce::StringArray ({ "1/0 start 0 len 150  USRC12400001", "1/1 start 150 len 210 One ",
-                                                       "1/2 start 360 len 201  " }));
+    EXPECT_EQ (rowSummary (read), juce::StringArray ({ "1/0 start 0 len 150  USRC12400001",
+                                                       "1/1 start 150 len 210 One ", "1/2 start 360 len 201  " }));
 
     const auto text = runCli (tmp, { "info", out.getFullPathName() });
     ASSERT_EQ (text.status, 0) << text.err;
     EXPECT_TRUE (text.out.contains ("Title:          From JSON\n"));
     EXPECT_TRUE (text.out.contains ("Genre:          8 Dance\n"));
-    EXPECT_TRUE (text.out.contains ("1     1     00:02:00  00:02:60  00:02:00  IMAGE.DAT                 title=\"One\"\n")) << text.out;
+    EXPECT_TRUE (
+        text.out.contains ("1     1     00:02:00  00:02:60  00:02:00  IMAGE.DAT                 title=\"One\"\n"))
+        << text.out;
 }
 
 TEST (Cli, FailuresGiveTheApplicationsMessagesAndANonZeroStatus)
@@ -149,7 +157,8 @@ TEST (Cli, FailuresGiveTheApplicationsMessagesAndANonZeroStatus)
     const auto a = makeCDTone (tmp / "a.wav", 588 * 400);
     (tmp / "full").createDirectory();
     (tmp / "full" / "keep.txt").replaceWithText ("mine");
-    (tmp / "badmcn.json").replaceWithText (R"({ "mcn": "4006381333932", "rows": [ { "track": 1, "index": 0, "length": 150 },
+    (tmp / "badmcn.json")
+        .replaceWithText (R"({ "mcn": "4006381333932", "rows": [ { "track": 1, "index": 0, "length": 150 },
         { "track": 1, "index": 1, "length": 400, "folder": ".", "fileName": "a.wav" } ] })");
     (tmp / "broken.json").replaceWithText (R"({ "rows": [ { "track": 1, "index": 0, "length": "long" } ] })");
     (tmp / "empty").createDirectory();
@@ -163,11 +172,16 @@ TEST (Cli, FailuresGiveTheApplicationsMessagesAndANonZeroStatus)
 
     const auto path = [&tmp] (const char* name) { return (tmp / name).getFullPathName(); };
     const std::vector<Case> cases {
-        { { "make", "--out", path ("full"), path ("a.wav") }, 1, path ("full") + " exists and is not an empty folder." },
-        { { "make", "--out", path ("x1"), "--project", path ("badmcn.json") }, 1,
+        { { "make", "--out", path ("full"), path ("a.wav") },
+          1,
+          path ("full") + " exists and is not an empty folder." },
+        { { "make", "--out", path ("x1"), "--project", path ("badmcn.json") },
+          1,
           "Invalid MCN checksum digit found at position 13!\n\nFound: 2\nCorrect value: 1\n\nIgnore?\n-> No\n" },
-        { { "make", "--out", path ("x2"), "--project", path ("broken.json") }, 1,
-          "Error!\nThe project file " + path ("broken.json") + " is malformed: \"rows[0].length\" must be a whole number.\n" },
+        { { "make", "--out", path ("x2"), "--project", path ("broken.json") },
+          1,
+          "Error!\nThe project file " + path ("broken.json")
+              + " is malformed: \"rows[0].length\" must be a whole number.\n" },
         { { "make", "--out", path ("x3"), path ("missing.wav") }, 1, "Error!\nFile not found: missing.wav.\n" },
         { { "make", "--out", path ("x4") }, 2, "give --project FILE or one or more audio files." },
         { { "make", "--out", path ("x5"), "--project", path ("badmcn.json"), path ("a.wav") }, 2, "can't be combined" },

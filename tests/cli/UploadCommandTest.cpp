@@ -35,20 +35,33 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
     const auto dir = fileset.get().getFullPathName();
     const auto url = service.serverAddress();
 
-    const struct { juce::StringArray args; int exitCode; const char* message; } cases[] = {
-        { { "upload", dir, "--customer", "DEMO-1001", "--project", "nope", "--service-url", url }, 1,
+    const struct
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        { { "upload", dir, "--customer", "DEMO-1001", "--project", "nope", "--service-url", url },
+          1,
           "Error!\nUnknown customer ID or project ID.\n" },
-        { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2003", "--service-url", url }, 1,
+        { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2003", "--service-url", url },
+          1,
           "Error!\nThis project is a multi-disc set: name the disc with --disc N.\n" },
-        { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url", url, "--disc", "1" }, 1,
+        { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url", url, "--disc", "1" },
+          1,
           "Error!\nThis project is a single disc: leave out --disc.\n" },
-        { { "upload", empty.get().getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url", url },
-          1, "Error!\nNo files to upload.\n" },
+        { { "upload", empty.get().getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url",
+            url },
+          1,
+          "Error!\nNo files to upload.\n" },
         { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url",
-            "http://127.0.0.1:" + juce::String (unusedLoopbackPort()) }, 1, "Error!\nCouldn't connect to server\n" },
+            "http://127.0.0.1:" + juce::String (unusedLoopbackPort()) },
+          1,
+          "Error!\nCouldn't connect to server\n" },
         { { "upload", dir, "--customer", "DEMO-1001" }, 2, "--customer and --project are both needed." },
         { { "upload", dir + "/missing", "--customer", "a", "--project", "b" }, 2, "no such folder" },
-        { { "upload", dir, "--customer", "a", "--project", "b", "--service-url", "ftp://x" }, 2,
+        { { "upload", dir, "--customer", "a", "--project", "b", "--service-url", "ftp://x" },
+          2,
           "--service-url must start with http:// or https://." },
     };
 
@@ -71,11 +84,11 @@ TEST (UploadCommand, CtrlCCancelsTheRunningTransfer)
 
     // A background job of a script starts with Ctrl-C ignored: the tool must take it over.
     juce::ChildProcess process;
-    ASSERT_TRUE (process.start (juce::StringArray {
-        "/usr/bin/env", "OUT=" + out.getFullPathName(), "ERR=" + err.getFullPathName(), "/bin/sh", "-c",
-        "\"$@\" >\"$OUT\" 2>\"$ERR\" </dev/null & pid=$!; sleep 2; kill -INT $pid; wait $pid", "sh",
-        VANTRELL_CLI, "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002",
-        "--service-url", service.serverAddress() }));
+    ASSERT_TRUE (process.start (
+        juce::StringArray { "/usr/bin/env", "OUT=" + out.getFullPathName(), "ERR=" + err.getFullPathName(), "/bin/sh",
+                            "-c", "\"$@\" >\"$OUT\" 2>\"$ERR\" </dev/null & pid=$!; sleep 2; kill -INT $pid; wait $pid",
+                            "sh", VANTRELL_CLI, "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001",
+                            "--project", "Q-2002", "--service-url", service.serverAddress() }));
     process.waitForProcessToFinish (60000);
 
     EXPECT_EQ (process.getExitCode(), 1u);

@@ -61,25 +61,16 @@ IndexItem& trackRow (const CDItem& project, int t)
 }
 
 /** The same rows without any text, as the DDP reader makes them before reading CD-Text. */
-void fillEmptyRows (CDItem& project, size_t tracks)
-{
-    fillProject (project, std::vector<TrackText> (tracks));
-}
+void fillEmptyRows (CDItem& project, size_t tracks) { fillProject (project, std::vector<TrackText> (tracks)); }
 
 const uint8_t* packAt (const juce::MemoryBlock& data, int index)
 {
     return static_cast<const uint8_t*> (data.getData()) + index * cdTextPackBytes;
 }
 
-std::string payloadBytes (const uint8_t* pack)
-{
-    return std::string (reinterpret_cast<const char*> (pack + 4), 12);
-}
+std::string payloadBytes (const uint8_t* pack) { return std::string (reinterpret_cast<const char*> (pack + 4), 12); }
 
-bool crcIsRight (const uint8_t* pack)
-{
-    return cdTextCrc (pack) == ((pack[16] << 8) | pack[17]);
-}
+bool crcIsRight (const uint8_t* pack) { return cdTextCrc (pack) == ((pack[16] << 8) | pack[17]); }
 
 /** Builds damaged or unusual CDTEXT.BIN files pack by pack. */
 class PackFile
@@ -133,7 +124,8 @@ std::string str (std::initializer_list<int> bytes)
     return s;
 }
 
-const juce::String invalidCharacter = "Warning!|Invalid character(s) found in CD text! They will be replaced by a question mark (?).";
+const juce::String invalidCharacter =
+    "Warning!|Invalid character(s) found in CD text! They will be replaced by a question mark (?).";
 } // namespace
 
 //==============================================================================
@@ -155,9 +147,9 @@ TEST (CDTextPacks, GenreAndLanguageTables)
     EXPECT_EQ (genreName (-1), "");
 
     const std::pair<int, const char*> languages[] = {
-        { 0x00, "Not used" }, { 0x01, "Albanian" }, { 0x09, "English" }, { 0x2b, "Walloon" },
-        { 0x2c, "Reserved" }, { 0x44, "Reserved" }, { 0x45, "Zulu" }, { 0x56, "Russian" },
-        { 0x69, "Japanese" }, { 0x75, "Chinese" }, { 0x7f, "Amharic" }, { 0x80, "" }, { -1, "" },
+        { 0x00, "Not used" }, { 0x01, "Albanian" }, { 0x09, "English" }, { 0x2b, "Walloon" },  { 0x2c, "Reserved" },
+        { 0x44, "Reserved" }, { 0x45, "Zulu" },     { 0x56, "Russian" }, { 0x69, "Japanese" }, { 0x75, "Chinese" },
+        { 0x7f, "Amharic" },  { 0x80, "" },         { -1, "" },
     };
     for (auto& [code, name] : languages)
         EXPECT_EQ (languageName (code), name) << code;
@@ -176,7 +168,11 @@ TEST (CDTextFile, EmptyOneTrackProjectGivesTheSmallestFile)
     const auto data = contentOf (file);
     ASSERT_EQ (data.getSize(), 91u);
 
-    const uint8_t expectedHeads[5][4] = { { 0x80, 0, 0, 0 }, { 0x81, 0, 1, 0 }, { 0x8f, 0, 2, 0 }, { 0x8f, 1, 3, 0 }, { 0x8f, 2, 4, 0 } };
+    const uint8_t expectedHeads[5][4] = { { 0x80, 0, 0, 0 },
+                                          { 0x81, 0, 1, 0 },
+                                          { 0x8f, 0, 2, 0 },
+                                          { 0x8f, 1, 3, 0 },
+                                          { 0x8f, 2, 4, 0 } };
     for (int i = 0; i < 5; ++i)
     {
         EXPECT_EQ (std::memcmp (packAt (data, i), expectedHeads[i], 4), 0) << i;
@@ -186,7 +182,9 @@ TEST (CDTextFile, EmptyOneTrackProjectGivesTheSmallestFile)
         for (int k = 4; k < 16; ++k)
             EXPECT_EQ (packAt (data, i)[k], 0) << i;
 
-    const uint8_t sizeInfo[36] = { 0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 9 };
+    const uint8_t sizeInfo[36] = {
+        0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 9
+    };
     for (int k = 0; k < 36; ++k)
         EXPECT_EQ (packAt (data, 2 + k / 12)[4 + k % 12], sizeInfo[k]) << "size information byte " << k;
 
@@ -198,10 +196,10 @@ TEST (CDTextFile, TrackBytesAndCharacterPositions)
     struct Case
     {
         juce::String discTitle;
-        std::vector<std::pair<int, int>> trackAndPosition;   // per TITLE pack
+        std::vector<std::pair<int, int>> trackAndPosition; // per TITLE pack
     };
     const Case cases[] = {
-        { "Elevenchars", { { 0, 0 }, { 1, 0 } } },   // the title and its 0x00 fill one payload
+        { "Elevenchars", { { 0, 0 }, { 1, 0 } } }, // the title and its 0x00 fill one payload
         { "Twenty characters!!!", { { 0, 0 }, { 0, 12 } } },
         { "Thirty characters, more or les", { { 0, 0 }, { 0, 12 }, { 0, 15 } } },
     };
@@ -231,8 +229,8 @@ TEST (CDTextFile, CharactersOutsideLatin1BecomeQuestionMarks)
 {
     TemporaryFolder temp;
     CDItem project;
-    fillProject (project, { { juce::CharPointer_UTF8 ("\xc5\x92uvre\tX\xc3\xa9"), "" } });   // U+0152, TAB, e-acute
-    project.discIdentification = juce::CharPointer_UTF8 ("ID\xc5\x92\x01");                    // low bytes kept as they are
+    fillProject (project, { { juce::CharPointer_UTF8 ("\xc5\x92uvre\tX\xc3\xa9"), "" } }); // U+0152, TAB, e-acute
+    project.discIdentification = juce::CharPointer_UTF8 ("ID\xc5\x92\x01");                // low bytes kept as they are
 
     juce::String error;
     ASSERT_TRUE (writeCDTextFile (project, temp / "CDTEXT.BIN", error));
@@ -253,7 +251,7 @@ TEST (CDTextFile, OptionalTypesAndSizeInformation)
     CDItem project;
     fillProject (project, { { "One", "P1" }, { "Two", "P2", "Writer of two" }, { "Three", "P3" } });
     project.discComposer = "Composer";
-    project.genreCode = 24;   // "Rhythm & Blues"
+    project.genreCode = 24; // "Rhythm & Blues"
     project.languageCode = 0x56;
 
     juce::String error;
@@ -299,8 +297,7 @@ TEST (CDTextFile, RefusesMoreThanOneBlockInsteadOfWrapping)
 {
     // Every title of 11 characters and its 0x00 fill one TITLE pack; the empty performers
     // take one PERFORMER pack per 12 strings; three size-information packs follow.
-    auto projectWithPacks = [] (CDItem& project, int total)
-    {
+    auto projectWithPacks = [] (CDItem& project, int total) {
         auto tracks = 1;
         while (1 + tracks + (tracks + 1 + 11) / 12 + 3 < total)
             ++tracks;
@@ -394,7 +391,7 @@ TEST (CDTextFile, LibcdioReadsBackEveryString)
     project.discComposer = "Composer of everything";
     project.discArranger = "Arrangements by the band";
     project.discMessage = "Thanks to everybody here";
-    project.genreCode = 14;   // Jazz
+    project.genreCode = 14; // Jazz
     project.languageCode = 0x09;
 
     juce::String error;
@@ -436,7 +433,8 @@ TEST (CDTextFile, ReadingGivesBackWhatWasWritten)
 {
     TemporaryFolder temp;
     CDItem written;
-    fillProject (written, { { "One", "P1", "", "C1" }, { juce::CharPointer_UTF8 ("Tw\xc3\xb6"), "P2", "S2", "", "A2", "M2" },
+    fillProject (written, { { "One", "P1", "", "C1" },
+                            { juce::CharPointer_UTF8 ("Tw\xc3\xb6"), "P2", "S2", "", "A2", "M2" },
                             { "A longer third title that needs more than one pack", "" } });
     written.discTitle = "Disc";
     written.discPerformer = "Performer";
@@ -498,7 +496,8 @@ TEST (CDTextFile, ReaderErrors)
                        "Error!|No ASCII or ISO 8859-1 block found in CD Text file." });
     cases.push_back ({ "no size information", PackFile().pack (0x80, 0, "Title").pack (0x81, 0, "Perf"),
                        "Error!|No ASCII or ISO 8859-1 block found in CD Text file." });
-    cases.push_back ({ "double byte", PackFile().pack (0x80, 0, "Title").pack (0x81, 0, "Perf", 0x80).sizeInformation (0),
+    cases.push_back ({ "double byte",
+                       PackFile().pack (0x80, 0, "Title").pack (0x81, 0, "Perf", 0x80).sizeInformation (0),
                        "Error!|Double Byte Character Code not supported." });
 
     for (auto& c : cases)
@@ -533,8 +532,7 @@ TEST (CDTextFile, CrcWarningsOncePerTypeAndContentUsedAnyway)
         .pack (0x81, 0, "Perf", 0, false);
     for (uint8_t type = 0x82; type <= 0x86; ++type)
         file.pack (type, 0, "x", 0, false);
-    file.pack (0x87, 0, str ({ 0, 5, 'C', 'l', 'a' }), 0, false)
-        .sizeInformation (0, 0x08, false);
+    file.pack (0x87, 0, str ({ 0, 5, 'C', 'l', 'a' }), 0, false).sizeInformation (0, 0x08, false);
 
     TemporaryFolder temp;
     CDItem project;
@@ -546,7 +544,8 @@ TEST (CDTextFile, CrcWarningsOncePerTypeAndContentUsedAnyway)
     EXPECT_TRUE (readCDTextFile (project, file.save (temp), ui));
 
     juce::StringArray expected;
-    for (auto word : { "TITLE", "PERFORMER", "SONGWRITER", "COMPOSER", "ARRANGER", "MESSAGE", "IDENTIFICATION", "GENRE" })
+    for (auto word :
+         { "TITLE", "PERFORMER", "SONGWRITER", "COMPOSER", "ARRANGER", "MESSAGE", "IDENTIFICATION", "GENRE" })
         expected.add ("Warning!|CRC error in CD Text file, please verify the " + juce::String (word) + " data.");
     expected.add ("Warning!|CRC error in CD Text file.");
     EXPECT_EQ (ui.transcript(), expected);
@@ -570,20 +569,28 @@ TEST (CDTextFile, ReaderCharacterSetsAndBlocks)
     };
 
     std::vector<Case> cases;
-    cases.push_back ({ "ISO 8859-1 block", PackFile().pack (0x80, 0, str ({ 'C', 'a', 'f', 0xe9, 0, 'X', 0x7f, 0x1f })).sizeInformation (0),
+    cases.push_back ({ "ISO 8859-1 block",
+                       PackFile().pack (0x80, 0, str ({ 'C', 'a', 'f', 0xe9, 0, 'X', 0x7f, 0x1f })).sizeInformation (0),
                        juce::CharPointer_UTF8 ("Caf\xc3\xa9"), "X??", 2 });
-    cases.push_back ({ "ASCII block only", PackFile().pack (0x80, 0, str ({ 'C', 'a', 'f', 0xe9, 0, 'X' })).sizeInformation (1),
-                       "Caf?", "X", 1 });
+    cases.push_back ({ "ASCII block only",
+                       PackFile().pack (0x80, 0, str ({ 'C', 'a', 'f', 0xe9, 0, 'X' })).sizeInformation (1), "Caf?",
+                       "X", 1 });
     cases.push_back ({ "ASCII then ISO 8859-1",
-                       PackFile().pack (0x80, 0, str ({ 'A', 0xe9, 0, 'a' })).sizeInformation (1)
-                                 .pack (0x80, 0, str ({ 'I', 0xe9, 0, 'i' })).sizeInformation (0),
+                       PackFile()
+                           .pack (0x80, 0, str ({ 'A', 0xe9, 0, 'a' }))
+                           .sizeInformation (1)
+                           .pack (0x80, 0, str ({ 'I', 0xe9, 0, 'i' }))
+                           .sizeInformation (0),
                        juce::CharPointer_UTF8 ("I\xc3\xa9"), "i", 0 });
     cases.push_back ({ "ISO 8859-1 first wins",
-                       PackFile().pack (0x80, 0, str ({ 'F', 0, 'f' })).sizeInformation (0)
-                                 .pack (0x80, 0, str ({ 'S', 0, 's' })).sizeInformation (0),
+                       PackFile()
+                           .pack (0x80, 0, str ({ 'F', 0, 'f' }))
+                           .sizeInformation (0)
+                           .pack (0x80, 0, str ({ 'S', 0, 's' }))
+                           .sizeInformation (0),
                        "F", "f", 0 });
-    cases.push_back ({ "TAB repeats the preceding string", PackFile().pack (0x80, 0, str ({ 'A', 0, 9, 0 })).sizeInformation (0),
-                       "A", "A", 0 });
+    cases.push_back ({ "TAB repeats the preceding string",
+                       PackFile().pack (0x80, 0, str ({ 'A', 0, 9, 0 })).sizeInformation (0), "A", "A", 0 });
     cases.push_back ({ "first track number", PackFile().pack (0x80, 1, str ({ 'O', 'n', 'e', 0 })).sizeInformation (0),
                        "", "One", 0 });
 
@@ -597,7 +604,9 @@ TEST (CDTextFile, ReaderCharacterSetsAndBlocks)
         for (int i = 0; i < c.invalidWarnings; ++i)
             ui.answer ("OK");
         EXPECT_TRUE (readCDTextFile (project, c.file.save (temp), ui));
-        EXPECT_EQ (ui.transcript(), juce::StringArray::fromLines (juce::String::repeatedString (invalidCharacter + "\n", c.invalidWarnings).trimEnd()));
+        EXPECT_EQ (ui.transcript(),
+                   juce::StringArray::fromLines (
+                       juce::String::repeatedString (invalidCharacter + "\n", c.invalidWarnings).trimEnd()));
         EXPECT_EQ (ui.boxes.size(), (size_t) c.invalidWarnings);
         EXPECT_EQ (project.discTitle, c.discTitle);
         EXPECT_EQ (trackRow (project, 1).title, c.trackTitle);
@@ -616,10 +625,11 @@ TEST (CDTextFile, ReaderCodesAndMissingTypes)
     project.languageCode = 9;
 
     // No PERFORMER and no IDENTIFICATION packs; genre code 0x00 0x1E; language 0x80.
-    const auto file = PackFile().pack (0x80, 0, str ({ 'D', 0, 'O', 'n', 'e', 0, 'T', 'w', 'o', 0 }))
-                                .pack (0x87, 0, str ({ 0x00, 0x1e, 'X', 0 }))
-                                .sizeInformation (0, 0x80)
-                                .save (temp);
+    const auto file = PackFile()
+                          .pack (0x80, 0, str ({ 'D', 0, 'O', 'n', 'e', 0, 'T', 'w', 'o', 0 }))
+                          .pack (0x87, 0, str ({ 0x00, 0x1e, 'X', 0 }))
+                          .sizeInformation (0, 0x80)
+                          .save (temp);
     ScriptedInteraction ui;
     EXPECT_TRUE (readCDTextFile (project, file, ui));
     EXPECT_TRUE (ui.boxes.empty());
@@ -632,7 +642,8 @@ TEST (CDTextFile, ReaderCodesAndMissingTypes)
     EXPECT_EQ (project.languageCode, 0);
 
     // Genre 28 and language 0x45 are in range and kept.
-    const auto second = PackFile().pack (0x80, 0, "D").pack (0x87, 0, str ({ 0x00, 28 })).sizeInformation (0, 0x45).save (temp);
+    const auto second =
+        PackFile().pack (0x80, 0, "D").pack (0x87, 0, str ({ 0x00, 28 })).sizeInformation (0, 0x45).save (temp);
     EXPECT_TRUE (readCDTextFile (project, second, ui));
     EXPECT_EQ (project.genreCode, 28);
     EXPECT_EQ (project.languageCode, 0x45);

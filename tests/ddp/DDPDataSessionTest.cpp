@@ -34,8 +34,10 @@ juce::File masterVolume (const juce::File& folder, const juce::String& name, int
 juce::MemoryBlock extractWithIsoinfo (const juce::File& image, int start, const juce::File& scratch)
 {
     const auto out = scratch / "extracted.bin";
-    expectToolSucceeds ({ "sh", "-c", ("isoinfo -J -N " + juce::String (start) + " -i '" + image.getFullPathName()
-                                       + "' -x /a/data.bin > '" + out.getFullPathName() + "'").toRawUTF8() });
+    expectToolSucceeds ({ "sh", "-c",
+                          ("isoinfo -J -N " + juce::String (start) + " -i '" + image.getFullPathName()
+                           + "' -x /a/data.bin > '" + out.getFullPathName() + "'")
+                              .toRawUTF8() });
     juce::MemoryBlock block;
     out.loadFileAsData (block);
     return block;
@@ -86,9 +88,9 @@ TEST (DDPDataSession, WritesBothImagesMovesTheVolumeToItsDiscAddressAndReadsBack
     const auto map = fileBytes (out / "DDPMS");
     ASSERT_EQ (map.size(), 3u * 128);
     EXPECT_EQ (map.substr (256), "VVVMD0" + sp (8) + juce::String (sectors).paddedLeft ('0', 8).toStdString()
-                                   + juce::String (dataStart).paddedLeft ('0', 8).toStdString() + sp (8) + "10" + "0" + "0"
-                                   + sp (4) + " 150" + sp (4) + " " + sp (2) + sp (2) + sp (12) + "017"
-                                   + "IMAGE02.DAT      " + "S" + sp (4 + 8 + 9 + 15));
+                                     + juce::String (dataStart).paddedLeft ('0', 8).toStdString() + sp (8) + "10" + "0"
+                                     + "0" + sp (4) + " 150" + sp (4) + " " + sp (2) + sp (2) + sp (12) + "017"
+                                     + "IMAGE02.DAT      " + "S" + sp (4 + 8 + 9 + 15));
     EXPECT_EQ (map.substr (128 + 74, 17), "IMAGE01.DAT      ");
 
     const auto pq = fileBytes (out / "PQDESCR");
@@ -96,7 +98,8 @@ TEST (DDPDataSession, WritesBothImagesMovesTheVolumeToItsDiscAddressAndReadsBack
     const auto dataLeadIn = CDDuration (150 + 400 + 11250).toString().removeCharacters (":").toStdString();
     const auto dataEnd = CDDuration (dataStart + sectors).toString().removeCharacters (":").toStdString();
     EXPECT_EQ (pq.substr (4 * 64, 18), "VVVS0000  " + dataLeadIn + "41");
-    EXPECT_EQ (pq.substr (5 * 64, 18), "VVVS0201  " + CDDuration (dataStart).toString().removeCharacters (":").toStdString() + "41");
+    EXPECT_EQ (pq.substr (5 * 64, 18),
+               "VVVS0201  " + CDDuration (dataStart).toString().removeCharacters (":").toStdString() + "41");
     EXPECT_EQ (pq.substr (6 * 64, 18), "VVVSAA01  " + dataEnd + "41");
     EXPECT_EQ (pq.substr (7 * 64, 18), "VVVSAA01  " + dataEnd + "41");
 

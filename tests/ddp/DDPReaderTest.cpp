@@ -19,15 +19,17 @@ struct FilesetBuilder
     std::string id = ddp::identifierRecord ({}, false);
     std::vector<ddp::MapEntry> map;
     std::vector<ddp::PQEntry> pq;
-    std::map<juce::String, juce::int64> files;   ///< file name -> size in bytes (zeros)
+    std::map<juce::String, juce::int64> files; ///< file name -> size in bytes (zeros)
 
     /** One track of 10 frames in IMAGE.DAT: the smallest fileset the reader accepts. */
     static FilesetBuilder oneTrack()
     {
         FilesetBuilder b;
         b.map = { { Kind::pqDescriptor, 4 * 64, 0, {} }, { Kind::audioImage, 10, 0, "IMAGE.DAT" } };
-        b.pq = { { "00", "00", CDDuration (0), false, {}, {} }, { "01", "01", CDDuration (0), false, {}, {} },
-                 { "AA", "01", CDDuration (10), false, {}, {} }, { "AA", "01", CDDuration (10), false, {}, {} } };
+        b.pq = { { "00", "00", CDDuration (0), false, {}, {} },
+                 { "01", "01", CDDuration (0), false, {}, {} },
+                 { "AA", "01", CDDuration (10), false, {}, {} },
+                 { "AA", "01", CDDuration (10), false, {}, {} } };
         b.files = { { "IMAGE.DAT", 10 * 2352 } };
         return b;
     }
@@ -97,7 +99,8 @@ std::string describe (const IndexItem& r)
     return (juce::String (r.track) + "/" + juce::String (r.index) + " start " + juce::String (r.start.getTotalFrames())
             + " len " + juce::String (r.length.getTotalFrames()) + " off " + juce::String (r.indexOffset) + " carry "
             + juce::String (r.carrySamples) + " at " + r.fileName + ":" + juce::String (r.fileOffset.getTotalFrames())
-            + " isrc " + r.isrc + " title " + r.title + " performer " + r.performer).toStdString();
+            + " isrc " + r.isrc + " title " + r.title + " performer " + r.performer)
+        .toStdString();
 }
 
 std::vector<std::string> describeRows (const CDItem& p)
@@ -122,7 +125,8 @@ std::vector<std::string> expectedReadBack (const CDItem& written)
     for (size_t k = 0; k < written.rows.size(); ++k)
     {
         auto r = *written.rows[k];
-        r.length += CDDuration (r.indexOffset + (k + 1 == written.rows.size() && written.hasPartialLastFrame() ? 1 : 0));
+        r.length +=
+            CDDuration (r.indexOffset + (k + 1 == written.rows.size() && written.hasPartialLastFrame() ? 1 : 0));
         r.indexOffset = 0;
         r.carrySamples = 0;
         r.fileName = "IMAGE.DAT";
@@ -141,8 +145,8 @@ CDItem& richProject (CDItem& p, const juce::File& sources)
     const auto a = makeCDTone (sources / "a.wav", 44200);
     const auto b = makeTone (sources / "b-mono.wav", 30000, "-r 44100 -c 1 -b 16");
     const auto c = makeTone (sources / "c.flac", 50000, "-r 44100 -c 2 -b 24");
-    p.rows = { fileRow (1, 1, a, 75, 100, 10), pauseRow (2, 0, 150), fileRow (2, 1, b, 51, 12, 10),
-               pauseRow (3, 0, 100), fileRow (3, 1, c, 40, 0, 10), fileRow (3, 2, c, 45, 20, 0, 40) };
+    p.rows = { fileRow (1, 1, a, 75, 100, 10), pauseRow (2, 0, 150),         fileRow (2, 1, b, 51, 12, 10),
+               pauseRow (3, 0, 100),           fileRow (3, 1, c, 40, 0, 10), fileRow (3, 2, c, 45, 20, 0, 40) };
     p.rows[1]->isrc = "USRC12400002";
     p.rows[3]->isrc = "USRC12400003";
     p.discTitle = "Round Trip";
@@ -213,10 +217,11 @@ TEST (DDPReader, ATrackOnePauseLongerThanRowZeroKeepsTheRest)
     auto read = readFolder (tmp / "out", nullptr, 0);
     ASSERT_TRUE (read->ok);
     read->project.layoutProject();
-    EXPECT_EQ (describeRows (read->project),
-               (std::vector<std::string> { describe (*read->project.firstRow),
-                                           "1/0 start 150 len 100 off 0 carry 0 at IMAGE.DAT:150 isrc  title  performer ",
-                                           "1/1 start 250 len 300 off 0 carry 0 at IMAGE.DAT:250 isrc  title  performer " }));
+    EXPECT_EQ (
+        describeRows (read->project),
+        (std::vector<std::string> { describe (*read->project.firstRow),
+                                    "1/0 start 150 len 100 off 0 carry 0 at IMAGE.DAT:150 isrc  title  performer ",
+                                    "1/1 start 250 len 300 off 0 carry 0 at IMAGE.DAT:250 isrc  title  performer " }));
     EXPECT_EQ (read->project.firstRow->length.getTotalFrames(), 150);
 }
 
@@ -241,15 +246,19 @@ TEST (DDPReader, EveryMessageIsReachedByASmallDamagedFileset)
     struct Case
     {
         const char* name;
-        std::function<void (Builder&, const juce::File&)> damage;   ///< changes the builder, or the written folder
+        std::function<void (Builder&, const juce::File&)> damage; ///< changes the builder, or the written folder
         bool afterWriting;
         juce::StringArray expected;
         bool ok;
     };
 
     auto before = [] (std::function<void (Builder&)> f) { return [f] (Builder& b, const juce::File&) { f (b); }; };
-    auto after = [] (std::function<void (const juce::File&)> f) { return [f] (Builder&, const juce::File& d) { f (d); }; };
-    auto remove = [after] (const char* name) { return after ([name] (const juce::File& d) { (d / name).deleteFile(); }); };
+    auto after = [] (std::function<void (const juce::File&)> f) {
+        return [f] (Builder&, const juce::File& d) { f (d); };
+    };
+    auto remove = [after] (const char* name) {
+        return after ([name] (const juce::File& d) { (d / name).deleteFile(); });
+    };
     auto rewriteMap = [after] (size_t entry, size_t offset, std::string bytes) {
         return after ([=] (const juce::File& d) {
             auto text = fileBytes (d / "DDPMS");
@@ -262,39 +271,95 @@ TEST (DDPReader, EveryMessageIsReachedByASmallDamagedFileset)
     const std::vector<Case> cases {
         { "intact", before ([] (Builder&) {}), false, {}, true },
         { "DDPID missing", remove ("DDPID"), true, { "Error!|File not found: DDPID." }, false },
-        { "unknown identifier", before ([] (Builder& b) { b.id.replace (0, 8, "DDP 3.00"); }), false,
-          { "Error!|This is not a valid DDP 1.00, 1.01 or 2.00 fileset." }, false },
+        { "unknown identifier",
+          before ([] (Builder& b) { b.id.replace (0, 8, "DDP 3.00"); }),
+          false,
+          { "Error!|This is not a valid DDP 1.00, 1.01 or 2.00 fileset." },
+          false },
         { "DDPMS missing", remove ("DDPMS"), true, { "Error!|File not found: DDPMS." }, false },
         { "CD mode not supported", rewriteMap (1, 38, "XA"), true, { "Error!|CD Mode XA not supported." }, false },
-        { "unknown sub-code descriptor", rewriteMap (0, 30, "FOOBAR  "), true,
-          { "Error!|Invalid SUB identifier FOOBAR   in DDPMS file." }, false },
-        { "image shorter than the map says", after ([] (const juce::File& d) { (d / "IMAGE.DAT").replaceWithText ("short"); }), true,
-          { "Warning!|File IMAGE.DAT has a different length than as specified in the DDPMS file." }, true },
-        { "PQ length differs from the map", rewriteMap (0, 14, "00000999"), true,
-          { "Warning!|File PQDESCR has a different length than as specified in the DDPMS file." }, true },
-        { "no image stream", before ([] (Builder& b) { b.map.pop_back(); }), false,
-          { "Error!|No data image found in DDPMS file." }, false },
-        { "first image is data", before ([dataEntry] (Builder& b) { b.map.insert (b.map.begin() + 1, dataEntry); b.files["IMAGE02.DAT"] = 10 * 2048; }),
-          false, { "Error!|First session is not an audio session." }, false },
-        { "image file missing", remove ("IMAGE.DAT"), true, { "Error!|Invalid or non-existing image file IMAGE.DAT." }, false },
-        { "PQ descriptor missing", remove ("PQDESCR"), true, { "Error!|Invalid or non-existing PQ file PQDESCR." }, false },
-        { "CD-Text file missing", before ([] (Builder& b) { b.map.insert (b.map.begin(), { Kind::cdText, 91, 0, {} }); }), false,
-          { "Error!|Invalid or non-existing CD-Text file CDTEXT.BIN." }, false },
-        { "no lead-out", before ([] (Builder& b) { b.pq.resize (2); b.map[0].length = 128; }), false,
-          { "Error!|No leadout (AA) packet found in PQ descriptor file PQDESCR." }, false },
-        { "three tracks, two images", before ([] (Builder& b) {
-              b.map = { { Kind::pqDescriptor, 6 * 64, 0, {} }, { Kind::audioImage, 10, 0, "A.DAT" }, { Kind::audioImage, 10, 10, "B.DAT" } };
+        { "unknown sub-code descriptor",
+          rewriteMap (0, 30, "FOOBAR  "),
+          true,
+          { "Error!|Invalid SUB identifier FOOBAR   in DDPMS file." },
+          false },
+        { "image shorter than the map says",
+          after ([] (const juce::File& d) { (d / "IMAGE.DAT").replaceWithText ("short"); }),
+          true,
+          { "Warning!|File IMAGE.DAT has a different length than as specified in the DDPMS file." },
+          true },
+        { "PQ length differs from the map",
+          rewriteMap (0, 14, "00000999"),
+          true,
+          { "Warning!|File PQDESCR has a different length than as specified in the DDPMS file." },
+          true },
+        { "no image stream",
+          before ([] (Builder& b) { b.map.pop_back(); }),
+          false,
+          { "Error!|No data image found in DDPMS file." },
+          false },
+        { "first image is data",
+          before ([dataEntry] (Builder& b) {
+              b.map.insert (b.map.begin() + 1, dataEntry);
+              b.files["IMAGE02.DAT"] = 10 * 2048;
+          }),
+          false,
+          { "Error!|First session is not an audio session." },
+          false },
+        { "image file missing",
+          remove ("IMAGE.DAT"),
+          true,
+          { "Error!|Invalid or non-existing image file IMAGE.DAT." },
+          false },
+        { "PQ descriptor missing",
+          remove ("PQDESCR"),
+          true,
+          { "Error!|Invalid or non-existing PQ file PQDESCR." },
+          false },
+        { "CD-Text file missing",
+          before ([] (Builder& b) {
+              b.map.insert (b.map.begin(), { Kind::cdText, 91, 0, {} });
+          }),
+          false,
+          { "Error!|Invalid or non-existing CD-Text file CDTEXT.BIN." },
+          false },
+        { "no lead-out",
+          before ([] (Builder& b) {
+              b.pq.resize (2);
+              b.map[0].length = 128;
+          }),
+          false,
+          { "Error!|No leadout (AA) packet found in PQ descriptor file PQDESCR." },
+          false },
+        { "three tracks, two images",
+          before ([] (Builder& b) {
+              b.map = { { Kind::pqDescriptor, 6 * 64, 0, {} },
+                        { Kind::audioImage, 10, 0, "A.DAT" },
+                        { Kind::audioImage, 10, 10, "B.DAT" } };
               b.files = { { "A.DAT", 10 * 2352 }, { "B.DAT", 10 * 2352 } };
-              b.pq = { { "00", "00", CDDuration (0), false, {}, {} }, { "01", "01", CDDuration (0), false, {}, {} },
-                       { "02", "01", CDDuration (5), false, {}, {} }, { "03", "01", CDDuration (10), false, {}, {} },
-                       { "AA", "01", CDDuration (20), false, {}, {} }, { "AA", "01", CDDuration (20), false, {}, {} } }; }),
-          false, { "Error!|There are more audio tracks than audio image files." }, false },
-        { "no track for the image", before ([] (Builder& b) { b.pq.erase (b.pq.begin() + 1); b.map[0].length = 3 * 64; }), false,
-          { "Error!|There are more audio image files than audio tracks." }, false },
-        { "MCN of DDPID and PQ differ", before ([] (Builder& b) {
+              b.pq = { { "00", "00", CDDuration (0), false, {}, {} },  { "01", "01", CDDuration (0), false, {}, {} },
+                       { "02", "01", CDDuration (5), false, {}, {} },  { "03", "01", CDDuration (10), false, {}, {} },
+                       { "AA", "01", CDDuration (20), false, {}, {} }, { "AA", "01", CDDuration (20), false, {}, {} } };
+          }),
+          false,
+          { "Error!|There are more audio tracks than audio image files." },
+          false },
+        { "no track for the image",
+          before ([] (Builder& b) {
+              b.pq.erase (b.pq.begin() + 1);
+              b.map[0].length = 3 * 64;
+          }),
+          false,
+          { "Error!|There are more audio image files than audio tracks." },
+          false },
+        { "MCN of DDPID and PQ differ",
+          before ([] (Builder& b) {
               b.id = ddp::identifierRecord ("4006381333931", false);
-              b.pq[0].upc = "0000000000000"; }),
-          false, { "Warning!|Different MCN/UPC found in DDPID and PQDESCR, the value found in the PQDESCR will be used." }, true },
+              b.pq[0].upc = "0000000000000";
+          }),
+          false,
+          { "Warning!|Different MCN/UPC found in DDPID and PQDESCR, the value found in the PQDESCR will be used." },
+          true },
     };
 
     for (auto& c : cases)
@@ -331,9 +396,9 @@ FilesetBuilder withDataSession()
     auto b = FilesetBuilder::oneTrack();
     b.map.push_back ({ Kind::dataImage, 17, 160, "IMAGE02.DAT" });
     b.map[0].length = 7 * 64;
-    b.pq = { { "00", "00", CDDuration (0), false, {}, {} },   { "01", "01", CDDuration (0), false, {}, {} },
-             { "AA", "01", CDDuration (10), false, {}, {} },  { "00", "00", CDDuration (20), true, {}, {} },
-             { "02", "01", CDDuration (160), true, {}, {} },  { "AA", "01", CDDuration (177), true, {}, {} },
+    b.pq = { { "00", "00", CDDuration (0), false, {}, {} },  { "01", "01", CDDuration (0), false, {}, {} },
+             { "AA", "01", CDDuration (10), false, {}, {} }, { "00", "00", CDDuration (20), true, {}, {} },
+             { "02", "01", CDDuration (160), true, {}, {} }, { "AA", "01", CDDuration (177), true, {}, {} },
              { "AA", "01", CDDuration (177), true, {}, {} } };
     b.files["IMAGE02.DAT"] = 17 * 2048;
     return b;
@@ -361,13 +426,22 @@ TEST (DDPReader, DataSessionMessages)
     // Starts as laid out: row 0's 150 frames come before the image's first track.
     const std::vector<Case> cases {
         { "intact", [] (FilesetBuilder&) {}, true, {} },
-        { "no lead-in after the audio lead-out", [] (FilesetBuilder& b) { b.pq.erase (b.pq.begin() + 3); }, true,
+        { "no lead-in after the audio lead-out",
+          [] (FilesetBuilder& b) { b.pq.erase (b.pq.begin() + 3); },
+          true,
           { "Error!|No leadin (00) packet found in data session Enhanced CD." } },
-        { "no data lead-out", [] (FilesetBuilder& b) { b.pq.resize (5); }, true,
+        { "no data lead-out",
+          [] (FilesetBuilder& b) { b.pq.resize (5); },
+          true,
           { "Error!|No leadout (AA) packet found in data session Enhanced CD." } },
-        { "data track not numbered one above the audio", [] (FilesetBuilder& b) { b.pq[4].track = "03"; }, true,
+        { "data track not numbered one above the audio",
+          [] (FilesetBuilder& b) { b.pq[4].track = "03"; },
+          true,
           { "Error!|Invalid number of data tracks found in data session." } },
-        { "data image without a volume", [] (FilesetBuilder&) {}, false, { "Error!|IMAGE02.DAT is not a valid ISO file." } },
+        { "data image without a volume",
+          [] (FilesetBuilder&) {},
+          false,
+          { "Error!|IMAGE02.DAT is not a valid ISO file." } },
     };
 
     for (auto& c : cases)
@@ -390,7 +464,8 @@ TEST (DDPReader, DataSessionMessages)
         if (read->ok)
         {
             read->project.layoutProject();
-            EXPECT_EQ (describeRows (read->project).back(), "2/1 start 310 len 17 off 0 carry 0 at IMAGE02.DAT:0 isrc  title  performer ");
+            EXPECT_EQ (describeRows (read->project).back(),
+                       "2/1 start 310 len 17 off 0 carry 0 at IMAGE02.DAT:0 isrc  title  performer ");
             EXPECT_EQ (read->project.audioLeadOutMarker->length.getTotalFrames(), 10);
             EXPECT_EQ (read->project.dataLeadInMarker->length.getTotalFrames(), 140);
         }
@@ -414,39 +489,53 @@ TEST (DDPReader, ToleratesWhatOtherToolsWrite)
         const char* name;
         std::function<void (FilesetBuilder&)> build;
         std::function<void (const juce::File&)> afterWriting;
-        std::vector<std::string> audioRows;   ///< rows after row 0
+        std::vector<std::string> audioRows; ///< rows after row 0
     };
 
     auto twoImagesWithoutStarts = [] (FilesetBuilder& b) {
-        b.map = { { Kind::pqDescriptor, 5 * 64, 0, {} }, { Kind::audioImage, 10, 0, "A.DAT" }, { Kind::audioImage, 6, 0, "B.DAT" } };
+        b.map = { { Kind::pqDescriptor, 5 * 64, 0, {} },
+                  { Kind::audioImage, 10, 0, "A.DAT" },
+                  { Kind::audioImage, 6, 0, "B.DAT" } };
         b.files = { { "A.DAT", 10 * 2352 }, { "B.DAT", 6 * 2352 } };
-        b.pq = { { "00", "00", CDDuration (0), false, {}, {} }, { "01", "01", CDDuration (0), false, {}, {} },
-                 { "02", "01", CDDuration (10), false, {}, {} }, { "AA", "01", CDDuration (16), false, {}, {} },
+        b.pq = { { "00", "00", CDDuration (0), false, {}, {} },
+                 { "01", "01", CDDuration (0), false, {}, {} },
+                 { "02", "01", CDDuration (10), false, {}, {} },
+                 { "AA", "01", CDDuration (16), false, {}, {} },
                  { "AA", "01", CDDuration (16), false, {}, {} } };
     };
 
     const std::vector<Case> cases {
-        { "names in lower case", [] (FilesetBuilder&) {},
-          [] (const juce::File& d) { (d / "DDPID").moveFileTo (d / "ddpid"); (d / "DDPMS").moveFileTo (d / "ddpms"); },
+        { "names in lower case",
+          [] (FilesetBuilder&) {},
+          [] (const juce::File& d) {
+              (d / "DDPID").moveFileTo (d / "ddpid");
+              (d / "DDPMS").moveFileTo (d / "ddpms");
+          },
           { "1/1 start 150 len 10 off 0 carry 0 at IMAGE.DAT:0 isrc  title  performer " } },
-        { "a stream of another type is skipped", [] (FilesetBuilder&) {},
+        { "a stream of another type is skipped",
+          [] (FilesetBuilder&) {},
           [] (const juce::File& d) {
               auto map = fileBytes (d / "DDPMS");
               auto extra = map.substr (0, 128);
               extra.replace (4, 2, "X1");
               extra.replace (30, 8, "NONSENSE");
               map += extra;
-              (d / "DDPMS").replaceWithData (map.data(), map.size()); },
+              (d / "DDPMS").replaceWithData (map.data(), map.size());
+          },
           { "1/1 start 150 len 10 off 0 carry 0 at IMAGE.DAT:0 isrc  title  performer " } },
-        { "images without a stream start follow each other", twoImagesWithoutStarts,
+        { "images without a stream start follow each other",
+          twoImagesWithoutStarts,
           [] (const juce::File& d) {
               auto map = fileBytes (d / "DDPMS");
               map.replace (128 + 22, 8, "        ");
               map.replace (256 + 22, 8, "        ");
-              (d / "DDPMS").replaceWithData (map.data(), map.size()); },
+              (d / "DDPMS").replaceWithData (map.data(), map.size());
+          },
           { "1/1 start 150 len 10 off 0 carry 0 at A.DAT:0 isrc  title  performer ",
             "2/1 start 160 len 6 off 0 carry 0 at B.DAT:0 isrc  title  performer " } },
-        { "an entry before its image's start has no file", [] (FilesetBuilder& b) { b.map[1].start = 5; }, {},
+        { "an entry before its image's start has no file",
+          [] (FilesetBuilder& b) { b.map[1].start = 5; },
+          {},
           { "1/1 start 150 len 10 off 0 carry 0 at :0 isrc  title  performer " } },
     };
 
@@ -501,6 +590,7 @@ TEST (DDPReader, EachControlFileIsReadPlainWhenItIsPlainTextAndDecipheredOtherwi
         const auto read = readFolder (tmp.get(), &cipher, 0);
         ASSERT_TRUE (read->ok);
         read->project.layoutProject();
-        EXPECT_EQ (describeRows (read->project).back(), "1/1 start 150 len 10 off 0 carry 0 at IMAGE.DAT:0 isrc  title  performer ");
+        EXPECT_EQ (describeRows (read->project).back(),
+                   "1/1 start 150 len 10 off 0 carry 0 at IMAGE.DAT:0 isrc  title  performer ");
     }
 }

@@ -55,12 +55,12 @@ TEST (DDPWriter, ImageHoldsTheSourcesAsSoxDecodesThemWithPausesOffsetsIndexPoint
     out.createDirectory();
 
     Disc disc;
-    disc.add (fileRow (1, 1, a, 75, 100, 10));         // 75 * 588 + 100 = 44200
-    disc.add (pauseRow (2, 0, 150));                   // follows a carry of 100
-    disc.add (fileRow (2, 1, b, 51, 12, 10));          // 51 * 588 + 12 = 30000
+    disc.add (fileRow (1, 1, a, 75, 100, 10)); // 75 * 588 + 100 = 44200
+    disc.add (pauseRow (2, 0, 150));           // follows a carry of 100
+    disc.add (fileRow (2, 1, b, 51, 12, 10));  // 51 * 588 + 12 = 30000
     disc.add (pauseRow (3, 0, 150));
-    disc.add (fileRow (3, 1, c, 40, 0, 10));           // an index point splits c after 40 frames
-    disc.add (fileRow (3, 2, c, 45, 20, 0, 40));       // 40 * 588 + 45 * 588 + 20 = 50000
+    disc.add (fileRow (3, 1, c, 40, 0, 10));     // an index point splits c after 40 frames
+    disc.add (fileRow (3, 2, c, 45, 20, 0, 40)); // 40 * 588 + 45 * 588 + 20 = 50000
     ASSERT_TRUE (disc.write (out));
     EXPECT_EQ (disc.ui.jobs.size(), 1u);
     EXPECT_EQ (disc.ui.jobs[0].title, "Please wait...");
@@ -70,16 +70,16 @@ TEST (DDPWriter, ImageHoldsTheSourcesAsSoxDecodesThemWithPausesOffsetsIndexPoint
     ASSERT_EQ (soxB.getSize(), 30000u * 4);
 
     juce::MemoryBlock expected;
-    for (auto& part : { silenceBytes (150 * 588), silenceBytes (10 * 588), soxA,
-                        silenceBytes (150 * 588 - 100), silenceBytes (10 * 588), soxB,
-                        silenceBytes (150 * 588 - 12), silenceBytes (10 * 588), slice (soxC, 0, 40 * 588),
-                        slice (soxC, 40 * 588, 50000 - 40 * 588), silenceBytes (588 - 20) })
+    for (auto& part : { silenceBytes (150 * 588), silenceBytes (10 * 588), soxA, silenceBytes (150 * 588 - 100),
+                        silenceBytes (10 * 588), soxB, silenceBytes (150 * 588 - 12), silenceBytes (10 * 588),
+                        slice (soxC, 0, 40 * 588), slice (soxC, 40 * 588, 50000 - 40 * 588), silenceBytes (588 - 20) })
         expected.append (part.getData(), part.getSize());
 
     juce::MemoryBlock image;
     (out / "IMAGE.DAT").loadFileAsData (image);
     EXPECT_EQ (image.getSize() % 2352, 0u);
-    EXPECT_EQ (firstDifference (image, expected), -1) << "image " << image.getSize() << " bytes, expected " << expected.getSize();
+    EXPECT_EQ (firstDifference (image, expected), -1)
+        << "image " << image.getSize() << " bytes, expected " << expected.getSize();
 }
 
 TEST (DDPWriter, DeeperSourcesAreDitheredToWithinOneStepOfSox)
@@ -92,7 +92,7 @@ TEST (DDPWriter, DeeperSourcesAreDitheredToWithinOneStepOfSox)
 
     Disc disc;
     disc.add (fileRow (1, 1, d, 51, 12));
-    disc.add (fileRow (2, 1, e, 34, 20));   // (20000 + 12) = 34 * 588 + 20
+    disc.add (fileRow (2, 1, e, 34, 20)); // (20000 + 12) = 34 * 588 + 20
     ASSERT_TRUE (disc.write (out));
 
     const auto soxD = soxCDAudio (d, tmp.get(), { "-D" }), soxE = soxCDAudio (e, tmp.get(), { "-D" });
@@ -137,21 +137,21 @@ TEST (DDPWriter, ControlFilesOfATenSecondDiscAreByteExact)
 
     const auto rest = sp (19);
     EXPECT_EQ (fileBytes (out / "PQDESCR"),
-               "VVVS0000  00000001  " + sp (12) + "4006381333931" + rest
-             + "VVVS0100  00000001  USRC12400001" + sp (13) + rest
-             + "VVVS0101  00020001  " + sp (12) + sp (13) + rest
-             + "VVVSAA01  00121001  " + sp (12) + sp (13) + rest
-             + "VVVSAA01  00121001  " + sp (12) + sp (13) + rest);
+               "VVVS0000  00000001  " + sp (12) + "4006381333931" + rest + "VVVS0100  00000001  USRC12400001" + sp (13)
+                   + rest + "VVVS0101  00020001  " + sp (12) + sp (13) + rest + "VVVSAA01  00121001  " + sp (12)
+                   + sp (13) + rest + "VVVSAA01  00121001  " + sp (12) + sp (13) + rest);
 
     const auto tail = sp (4) + sp (8) + sp (9) + sp (15);
-    EXPECT_EQ (fileBytes (out / "DDPMS"),
-               "VVVMS0" + sp (8) + "00000320" + sp (8) + "PQ DESCR" + sp (2) + " " + " " + sp (4) + sp (4) + sp (4)
-                 + " " + sp (2) + sp (2) + sp (12) + "017" + "PQDESCR          " + " " + tail
-             + "VVVMD0" + sp (8) + "00000910" + "00000000" + sp (8) + "DA" + "7" + "0" + sp (4) + "0150" + sp (4)
-                 + " " + sp (2) + sp (2) + sp (12) + "017" + "IMAGE.DAT        " + " " + tail);
+    EXPECT_EQ (fileBytes (out / "DDPMS"), "VVVMS0" + sp (8) + "00000320" + sp (8) + "PQ DESCR" + sp (2) + " " + " "
+                                              + sp (4) + sp (4) + sp (4) + " " + sp (2) + sp (2) + sp (12) + "017"
+                                              + "PQDESCR          " + " " + tail + "VVVMD0" + sp (8) + "00000910"
+                                              + "00000000" + sp (8) + "DA" + "7" + "0" + sp (4) + "0150" + sp (4) + " "
+                                              + sp (2) + sp (2) + sp (12) + "017" + "IMAGE.DAT        " + " " + tail);
 
-    EXPECT_EQ (fileBytes (out / "DDPID"),
-               "DDP 2.00" "4006381333931" + sp (8) + sp (8) + " " + sp (48) + " " + "CD" + sp (5) + sp (2) + sp (32));
+    EXPECT_EQ (fileBytes (out / "DDPID"), "DDP 2.00"
+                                          "4006381333931"
+                                              + sp (8) + sp (8) + " " + sp (48) + " " + "CD" + sp (5) + sp (2)
+                                              + sp (32));
 }
 
 TEST (DDPWriter, ChecksumListMatchesMd5sumInOrder)
@@ -213,7 +213,7 @@ TEST (DDPWriter, FailuresShowTheJobsErrorAndWriteNoControlFiles)
     struct Case
     {
         const char* name;
-        std::function<juce::File (const TemporaryFolder&)> target;   ///< the folder to write into
+        std::function<juce::File (const TemporaryFolder&)> target; ///< the folder to write into
         std::function<RowPtr (const TemporaryFolder&)> row;
         const char* text;
     };
@@ -221,9 +221,17 @@ TEST (DDPWriter, FailuresShowTheJobsErrorAndWriteNoControlFiles)
     const std::vector<Case> cases {
         { "missing source", [] (auto& t) { return t / "out"; },
           [] (auto& t) { return fileRow (1, 1, t / "gone.wav", 300); }, "Error opening file gone.wav." },
-        { "folder can't hold files", [] (auto& t) { (t / "blocked").replaceWithText ("a file, not a folder"); return t / "blocked"; },
+        { "folder can't hold files",
+          [] (auto& t) {
+              (t / "blocked").replaceWithText ("a file, not a folder");
+              return t / "blocked";
+          },
           [] (auto& t) { return fileRow (1, 1, makeCDTone (t / "a.wav", 30000), 51, 12); }, "Error creating file." },
-        { "disk full", [] (auto& t) { juce::File ("/dev/full").createSymbolicLink (t / "out" / "IMAGE.DAT", true); return t / "out"; },
+        { "disk full",
+          [] (auto& t) {
+              juce::File ("/dev/full").createSymbolicLink (t / "out" / "IMAGE.DAT", true);
+              return t / "out";
+          },
           [] (auto& t) { return fileRow (1, 1, makeCDTone (t / "a.wav", 30000), 51, 12); }, "Error writing data." },
     };
 

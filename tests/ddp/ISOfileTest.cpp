@@ -36,7 +36,8 @@ juce::File makeTree (const TemporaryFolder& temp)
 }
 
 /** genisoimage masters the tree as an ordinary image or, with -C, for a session at `start`. */
-juce::File master (const TemporaryFolder& temp, const juce::String& name, int start, const juce::StringArray& extra = {})
+juce::File master (const TemporaryFolder& temp, const juce::String& name, int start,
+                   const juce::StringArray& extra = {})
 {
     const auto iso = temp / name;
     juce::StringArray args { "genisoimage", "-quiet", "-J" };
@@ -99,8 +100,8 @@ bool extractWithXorriso (const juce::File& image, int start, const juce::File& t
     juce::StringArray args { "xorriso", "-report_about", "SORRY" };
     if (plainNames)
         args.addArray ({ "-read_fs", "ecma119" });
-    args.addArray ({ "-displacement", "-" + juce::String (start), "-indev", image.getFullPathName(),
-                     "-osirrox", "on", "-extract", "/", target.getFullPathName() });
+    args.addArray ({ "-displacement", "-" + juce::String (start), "-indev", image.getFullPathName(), "-osirrox", "on",
+                     "-extract", "/", target.getFullPathName() });
     return runTool (args);
 }
 
@@ -127,8 +128,10 @@ TEST (ISOfile, FindsTheVolumeAndWhereItWasMastered)
     // The same volume 3 sectors and 16 bytes into a bigger file.
     auto shifted = juce::MemoryBlock (3 * 2048 + 16);
     juce::Random (1).fillBitsRandomly (shifted.getData(), shifted.getSize());
-    for (auto* bytes = static_cast<uint8_t*> (shifted.getData()); bytes < static_cast<uint8_t*> (shifted.getData()) + shifted.getSize() - 6; ++bytes)
-        if (bytes[0] == 1) bytes[0] = 2;   // no stray descriptor in the junk
+    for (auto* bytes = static_cast<uint8_t*> (shifted.getData());
+         bytes < static_cast<uint8_t*> (shifted.getData()) + shifted.getSize() - 6; ++bytes)
+        if (bytes[0] == 1)
+            bytes[0] = 2; // no stray descriptor in the junk
     shifted.append (contentOf (plain).getData(), plain.getSize());
     const auto inside = temp / "inside.img";
     inside.replaceWithData (shifted.getData(), shifted.getSize());
@@ -152,9 +155,13 @@ TEST (ISOfile, NoVolumeGivesMinusOne)
     juce::MemoryBlock junk (100000);
     juce::Random (9).fillBitsRandomly (junk.getData(), junk.getSize());
     // "CD001" at a position that is not a multiple of 16 does not count.
-    std::memcpy (static_cast<char*> (junk.getData()) + 32768 + 3, "\x01" "CD001", 6);
+    std::memcpy (static_cast<char*> (junk.getData()) + 32768 + 3,
+                 "\x01"
+                 "CD001",
+                 6);
     for (size_t i = 0; i < junk.getSize(); i += 16)
-        if (junk[i] == 1) junk[i] = 0;
+        if (junk[i] == 1)
+            junk[i] = 0;
     const auto file = temp / "junk.img";
     file.replaceWithData (junk.getData(), junk.getSize());
 
@@ -247,7 +254,9 @@ TEST (ISOfile, BootRecordIsPassedOver)
     const auto relocated = copyOf (plain, "relocated.iso");
     ASSERT_TRUE (ISOfile (relocated).relocate (-12000 * sector));
     const auto after = contentOf (relocated);
-    EXPECT_EQ (std::memcmp (static_cast<const uint8_t*> (after.getData()) + bootRecord * 2048, bytes + bootRecord * 2048, 2048), 0);
+    EXPECT_EQ (std::memcmp (static_cast<const uint8_t*> (after.getData()) + bootRecord * 2048,
+                            bytes + bootRecord * 2048, 2048),
+               0);
 
     // The mastering tool also moves the boot catalog's pointers, which are not sector
     // numbers of the file system; everything else matches.

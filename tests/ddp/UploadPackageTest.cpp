@@ -20,7 +20,11 @@ public:
     FakeWorkspace (CDItem& p, UserInteraction& u) : project (p), ui (u) {}
 
     bool validateProject() override { return vantrell::validateProject (project, ui); }
-    void resetProject() override { project.reset(); ++resets; }
+    void resetProject() override
+    {
+        project.reset();
+        ++resets;
+    }
     void showReloadedProject() override { ++reloadsShown; }
     void disableStartButton() override { startButtonEnabled = false; }
 
@@ -76,11 +80,14 @@ TEST (UploadPackage, WritesTheFilesetAndFileTypeIntoAFreshPrivateFolderAndShowsW
     juce::String error;
     const auto folder = w.state.workFolder;
     EXPECT_EQ (folder.getParentDirectory(), privateTempFolder (error));
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ (stat (folder.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0700u);
 
-    EXPECT_EQ (fileNames (folder), juce::StringArray ({ "DDPID", "DDPMS", "Filetype.txt", "IMAGE.DAT", "MD5-Checksum.md5", "PQDESCR" }));
+    EXPECT_EQ (fileNames (folder),
+               juce::StringArray ({ "DDPID", "DDPMS", "Filetype.txt", "IMAGE.DAT", "MD5-Checksum.md5", "PQDESCR" }));
     EXPECT_EQ (fileBytes (folder / "Filetype.txt"), "Mastertype: Individual Files");
     EXPECT_NE (fileBytes (folder / "DDPID").substr (0, 4), "DDP ") << "the control files are stored enciphered";
 
@@ -176,7 +183,12 @@ TEST (UploadPackage, CDTextIsWrittenWhenAnyDiscOrTrackTextIsSet)
 
     const std::vector<Case> cases {
         { "nothing", [] (CDItem&) {}, false },
-        { "MCN and ISRC only", [] (CDItem& p) { p.mcn = "4006381333931"; p.rows[0]->isrc = "USRC12400001"; }, false },
+        { "MCN and ISRC only",
+          [] (CDItem& p) {
+              p.mcn = "4006381333931";
+              p.rows[0]->isrc = "USRC12400001";
+          },
+          false },
         { "row 0 is not looked at", [] (CDItem& p) { p.firstRow->title = "x"; }, false },
         { "one track's performer", [] (CDItem& p) { p.rows[1]->performer = "x"; }, true },
         { "genre without strings", [] (CDItem& p) { p.genreCode = 5; }, true },

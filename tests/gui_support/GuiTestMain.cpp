@@ -12,7 +12,7 @@ class JuceGuiEnvironment final : public ::testing::Environment
 public:
     void SetUp() override
     {
-        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
         juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     }
 

@@ -7,10 +7,7 @@
 namespace vantrell::test
 {
 
-void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 {

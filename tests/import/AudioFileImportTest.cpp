@@ -66,8 +66,8 @@ std::vector<RowFacts> facts (const CDItem& project)
     for (int i = 0; i < project.rowCount(); ++i)
     {
         auto& r = *project.getRow (i);
-        result.push_back ({ r.track, r.index, r.length.getTotalFrames(), r.carrySamples, r.indexOffset, r.fileName,
-                            r.title });
+        result.push_back (
+            { r.track, r.index, r.length.getTotalFrames(), r.carrySamples, r.indexOffset, r.fileName, r.title });
     }
 
     return result;
@@ -142,13 +142,10 @@ TEST (AudioFileImport, RefusesWhatTheDiscCannotHoldAndKeepsTheRest)
 
     EXPECT_EQ (h.ui.transcript(),
                lines ({ "Error!|File float.aifc is not a valid aif file, invalid data type.",
-                                    "Error!|File float.wav is not a valid wave file, invalid data type.",
-                                    "Error!|File not found: gone.wav.",
-                                    "Error!|Error opening file: noise.wav.",
-                                    "Error!|File surround.wav is not a valid wave file, invalid number of channels.",
-                                    sampleRateSummary ("\r\nQ48.flac\r\nr48.wav"),
-                                    titlesQuestion,
-                                    songOrderNote }));
+                        "Error!|File float.wav is not a valid wave file, invalid data type.",
+                        "Error!|File not found: gone.wav.", "Error!|Error opening file: noise.wav.",
+                        "Error!|File surround.wav is not a valid wave file, invalid number of channels.",
+                        sampleRateSummary ("\r\nQ48.flac\r\nr48.wav"), titlesQuestion, songOrderNote }));
 
     ASSERT_EQ (h.project.rowCount(), 2) << "only the mono file was added";
     EXPECT_EQ (h.project.rows[0]->fileName, "mono.wav");

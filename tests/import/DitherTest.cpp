@@ -8,7 +8,7 @@ using namespace vantrell;
 
 namespace
 {
-constexpr double step24 = 1.0 / 8388608.0;   // one step of the 24-bit scale
+constexpr double step24 = 1.0 / 8388608.0; // one step of the 24-bit scale
 
 juce::AudioBuffer<float> constantBuffer (float left, float right, int numSamples)
 {
@@ -31,7 +31,8 @@ juce::AudioBuffer<float> sineBuffer (int numSamples)
 }
 
 /** Quantisation error of each sample of one channel, in steps of the 24-bit scale. */
-std::vector<double> errorsInSteps (const juce::AudioBuffer<float>& before, const juce::AudioBuffer<float>& after, int channel)
+std::vector<double> errorsInSteps (const juce::AudioBuffer<float>& before, const juce::AudioBuffer<float>& after,
+                                   int channel)
 {
     std::vector<double> errors;
     for (int i = 0; i < before.getNumSamples(); ++i)
@@ -42,7 +43,8 @@ std::vector<double> errorsInSteps (const juce::AudioBuffer<float>& before, const
 double mean (const std::vector<double>& v)
 {
     double sum = 0;
-    for (auto x : v) sum += x;
+    for (auto x : v)
+        sum += x;
     return sum / (double) v.size();
 }
 
@@ -74,13 +76,18 @@ bool onGrid (const juce::AudioBuffer<float>& buffer, int stepsOf24)
 
 TEST (Dither, WithoutDitherTruncatesTowardMinusInfinity)
 {
-    struct Case { int wordLength; double in; double out; };
+    struct Case
+    {
+        int wordLength;
+        double in;
+        double out;
+    };
     const Case cases[] = {
         { 1, 0.5, 0.5 },
         { 1, 0.5 + 200 * step24, 0.5 },
         { 1, -(0.5 + 200 * step24), -0.5 - 256 * step24 },
         { 1, 1024 * step24 + 255 * step24, 1024 * step24 },
-        { 2, 0.25 + 17 * step24, 0.25 + 16 * step24 },   // 20 bits: steps of 16
+        { 2, 0.25 + 17 * step24, 0.25 + 16 * step24 }, // 20 bits: steps of 16
         { 2, -17 * step24, -32 * step24 },
     };
 
@@ -144,7 +151,8 @@ TEST (Dither, TriangularDitherStaysWithinOneStepAndRoundsOnAverage)
         // power of triangular dither plus quantisation: (2 * 65535 + 65535) / 12 steps^2.
         EXPECT_NEAR (mean (errors), 0.0, 3.0);
         double power = 0;
-        for (auto e : errors) power += e * e;
+        for (auto e : errors)
+            power += e * e;
         EXPECT_NEAR (std::sqrt (power / (double) errors.size()), 128.0, 8.0);
 
         // Fresh random values each sample: the error is white.
@@ -184,8 +192,7 @@ TEST (Dither, HighPassDitherReusesThePreviousRandomValue)
 TEST (Dither, NoiseShapingMovesErrorAwayFromLowFrequencies)
 {
     // Error power at a few frequencies below 4 kHz (Hann-windowed DFT of 8192-sample segments).
-    auto lowBandPower = [] (const std::vector<double>& e)
-    {
+    auto lowBandPower = [] (const std::vector<double>& e) {
         constexpr size_t segment = 8192;
         double power = 0;
         for (double hz : { 300.0, 1000.0, 3000.0 })
@@ -194,7 +201,8 @@ TEST (Dither, NoiseShapingMovesErrorAwayFromLowFrequencies)
                 double re = 0, im = 0;
                 for (size_t n = 0; n < segment; ++n)
                 {
-                    const auto window = 0.5 - 0.5 * std::cos (2 * juce::MathConstants<double>::pi * (double) n / segment);
+                    const auto window =
+                        0.5 - 0.5 * std::cos (2 * juce::MathConstants<double>::pi * (double) n / segment);
                     const auto phase = 2 * juce::MathConstants<double>::pi * hz * (double) n / 44100.0;
                     re += window * e[start + n] * std::cos (phase);
                     im -= window * e[start + n] * std::sin (phase);

@@ -103,15 +103,17 @@ TEST (RawAudioFormat, ReadsWhatSoxWritesAsRawPcm)
 {
     TemporaryFolder temp;
     const auto wav = temp / "sweep.wav", raw = temp / "sweep";
-    ASSERT_TRUE (runTool ({ "sox", "-n", "-r", "44100", "-b", "16", "-c", "2", wav.getFullPathName(),
-                            "synth", "0.5", "sine", "100-9000", "sine", "440", "gain", "-1" }));
-    ASSERT_TRUE (runTool ({ "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed", "-b", "16", "-L",
-                            raw.getFullPathName() }));
+    ASSERT_TRUE (runTool ({ "sox", "-n", "-r", "44100", "-b", "16", "-c", "2", wav.getFullPathName(), "synth", "0.5",
+                            "sine", "100-9000", "sine", "440", "gain", "-1" }));
+    ASSERT_TRUE (runTool (
+        { "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed", "-b", "16", "-L", raw.getFullPathName() }));
 
     // The project's format manager finds the WAV reader for the WAV and raw PCM for the rest.
     CDItem project;
-    std::unique_ptr<juce::AudioFormatReader> wavReader (project.readerFormats.createReaderFor (wav.createInputStream()));
-    std::unique_ptr<juce::AudioFormatReader> rawReader (project.readerFormats.createReaderFor (raw.createInputStream()));
+    std::unique_ptr<juce::AudioFormatReader> wavReader (
+        project.readerFormats.createReaderFor (wav.createInputStream()));
+    std::unique_ptr<juce::AudioFormatReader> rawReader (
+        project.readerFormats.createReaderFor (raw.createInputStream()));
     ASSERT_NE (wavReader, nullptr);
     ASSERT_NE (rawReader, nullptr);
     EXPECT_EQ (wavReader->getFormatName(), "WAV file");
@@ -140,13 +142,14 @@ TEST (RawAudioFormat, WritesWhatSoxWritesAsRawPcm)
 {
     TemporaryFolder temp;
     const auto wav = temp / "in.wav", soxRaw = temp / "sox.raw", ours = temp / "ours.raw";
-    ASSERT_TRUE (runTool ({ "sox", "-n", "-r", "44100", "-b", "16", "-c", "2", wav.getFullPathName(),
-                            "synth", "0.3", "square", "220", "whitenoise", "gain", "-3" }));
-    ASSERT_TRUE (runTool ({ "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed", "-b", "16", "-L",
-                            soxRaw.getFullPathName() }));
+    ASSERT_TRUE (runTool ({ "sox", "-n", "-r", "44100", "-b", "16", "-c", "2", wav.getFullPathName(), "synth", "0.3",
+                            "square", "220", "whitenoise", "gain", "-3" }));
+    ASSERT_TRUE (runTool (
+        { "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed", "-b", "16", "-L", soxRaw.getFullPathName() }));
 
     juce::WavAudioFormat wavFormat;
-    std::unique_ptr<juce::AudioFormatReader> reader (wavFormat.createReaderFor (wav.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wavFormat.createReaderFor (wav.createInputStream().release(), true));
     ASSERT_NE (reader, nullptr);
     {
         auto writer = rawWriterFor (ours.createOutputStream().release(), 2);
@@ -171,11 +174,16 @@ TEST (RawAudioFormat, WriterChannelsAndBitDepths)
     const int left[] = { 0x12345678, -65536, 0x7fffffff };
     const int right[] = { 0x00010000, (int) 0x80000000, 65535 };
 
-    struct Case { int channels; std::vector<const int*> buffers; std::vector<int16_t> expected; };
+    struct Case
+    {
+        int channels;
+        std::vector<const int*> buffers;
+        std::vector<int16_t> expected;
+    };
     const Case cases[] = {
         { 2, { left, right, nullptr }, { 0x1234, 1, -1, -32768, 32767, 0 } },
-        { 2, { left, nullptr },        { 0x1234, 0x1234, -1, -1, 32767, 32767 } },   // mono buffer: first channel twice
-        { 1, { left, nullptr },        { 0x1234, -1, 32767 } },                       // two bytes per frame
+        { 2, { left, nullptr }, { 0x1234, 0x1234, -1, -1, 32767, 32767 } }, // mono buffer: first channel twice
+        { 1, { left, nullptr }, { 0x1234, -1, 32767 } },                    // two bytes per frame
         { 1, { left, right, nullptr }, { 0x1234, -1, 32767 } },
     };
 

@@ -6,12 +6,13 @@ using vantrell::CDDuration;
 
 TEST (CDDuration, FormatsMinutesSecondsFrames)
 {
-    const struct { int frames; const char* text; } cases[] = {
-        { 0, "00:00:00" },
-        { 4499, "00:59:74" },
-        { 4500, "01:00:00" },
-        { 100 * 4500, "100:00:00" },
-        { 4653, "01:02:03" },
+    const struct
+    {
+        int frames;
+        const char* text;
+    } cases[] = {
+        { 0, "00:00:00" },           { 4499, "00:59:74" }, { 4500, "01:00:00" },
+        { 100 * 4500, "100:00:00" }, { 4653, "01:02:03" },
     };
 
     for (auto& c : cases)
@@ -20,7 +21,12 @@ TEST (CDDuration, FormatsMinutesSecondsFrames)
 
 TEST (CDDuration, ParsesFrameCountsAndTimeCodes)
 {
-    const struct { const char* text; bool ok; int frames; } cases[] = {
+    const struct
+    {
+        const char* text;
+        bool ok;
+        int frames;
+    } cases[] = {
         { "150", true, 150 },
         { "", true, 0 },
         { "02:00:00", true, 9000 },

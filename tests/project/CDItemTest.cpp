@@ -108,26 +108,35 @@ TEST (CDItem, InsertRemoveReplace)
 TEST (CDItem, LayoutRenumbersTracksAndIndexPoints)
 {
     using Numbers = std::vector<std::pair<int, int>>;
-    const struct { const char* name; std::vector<IndexItem> rows; Numbers expected; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::vector<IndexItem> rows;
+        Numbers expected;
+    } cases[] = {
         { "row 1 may repeat row 0; duplicates start tracks; later index continues",
           { row (1, 0), row (1, 1), row (1, 1), row (1, 2) },
           { { 1, 0 }, { 1, 1 }, { 2, 1 }, { 2, 2 } } },
-        { "a jump in track numbers closes up",
-          { row (1, 1), row (5, 0) }, { { 1, 1 }, { 2, 0 } } },
-        { "a skipped index point is renumbered",
-          { row (1, 1), row (1, 4) }, { { 1, 1 }, { 1, 2 } } },
+        { "a jump in track numbers closes up", { row (1, 1), row (5, 0) }, { { 1, 1 }, { 2, 0 } } },
+        { "a skipped index point is renumbered", { row (1, 1), row (1, 4) }, { { 1, 1 }, { 1, 2 } } },
         { "a lower index starts a new track with a pause",
-          { row (1, 1), row (1, 2), row (1, 1) }, { { 1, 1 }, { 1, 2 }, { 2, 0 } } },
+          { row (1, 1), row (1, 2), row (1, 1) },
+          { { 1, 1 }, { 1, 2 }, { 2, 0 } } },
         { "a lower track with a higher index joins the current track",
-          { row (1, 1), row (2, 1), row (1, 2) }, { { 1, 1 }, { 2, 1 }, { 2, 2 } } },
+          { row (1, 1), row (2, 1), row (1, 2) },
+          { { 1, 1 }, { 2, 1 }, { 2, 2 } } },
         { "a lower track with the same index starts the next track",
-          { row (1, 1), row (2, 1), row (1, 1) }, { { 1, 1 }, { 2, 1 }, { 3, 1 } } },
+          { row (1, 1), row (2, 1), row (1, 1) },
+          { { 1, 1 }, { 2, 1 }, { 3, 1 } } },
         { "a lower track with a lower index becomes the next track's pause",
-          { row (1, 1), row (2, 1), row (1, 0) }, { { 1, 1 }, { 2, 1 }, { 3, 0 } } },
+          { row (1, 1), row (2, 1), row (1, 0) },
+          { { 1, 1 }, { 2, 1 }, { 3, 0 } } },
         { "a higher track with a higher index stays in the current track",
-          { row (1, 0), row (3, 1) }, { { 1, 0 }, { 1, 1 } } },
+          { row (1, 0), row (3, 1) },
+          { { 1, 0 }, { 1, 1 } } },
         { "tracks numbered in order are left alone",
-          { row (1, 1), row (2, 0), row (2, 1), row (3, 1) }, { { 1, 1 }, { 2, 0 }, { 2, 1 }, { 3, 1 } } },
+          { row (1, 1), row (2, 0), row (2, 1), row (3, 1) },
+          { { 1, 1 }, { 2, 0 }, { 2, 1 }, { 3, 1 } } },
     };
 
     for (auto& c : cases)

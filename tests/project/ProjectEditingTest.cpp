@@ -105,8 +105,13 @@ TEST (ProjectEditing, InsertPauseMovesTheIsrcToThePause)
     h.project.rows[4]->isrc = "USRC12400003";
 
     EXPECT_TRUE (insertPause (h.session, 5, CDDuration (150)));
-    EXPECT_EQ (h.shape(), (Shape { { 1, 0, 150 }, { 1, 1, 1000 }, { 2, 0, 150 }, { 2, 1, 2000 }, { 2, 2, 500 },
-                                   { 3, 0, 150 }, { 3, 1, 3000 } }));
+    EXPECT_EQ (h.shape(), (Shape { { 1, 0, 150 },
+                                   { 1, 1, 1000 },
+                                   { 2, 0, 150 },
+                                   { 2, 1, 2000 },
+                                   { 2, 2, 500 },
+                                   { 3, 0, 150 },
+                                   { 3, 1, 3000 } }));
     EXPECT_EQ (h.project.rows[4]->isrc, "USRC12400003");
     EXPECT_TRUE (h.project.rows[5]->isrc.isEmpty());
     EXPECT_EQ (h.undoManager.getUndoDescription(), "Insert pause");

@@ -11,7 +11,7 @@ TEST (ProjectFile, MalformedFilesNameWhatIsWrongAndLeaveTheProjectReset)
     struct Case
     {
         const char* json;
-        const char* problem;   ///< after "is malformed: "; empty for text that is not JSON
+        const char* problem; ///< after "is malformed: "; empty for text that is not JSON
     };
 
     const std::vector<Case> cases {
@@ -22,8 +22,10 @@ TEST (ProjectFile, MalformedFilesNameWhatIsWrongAndLeaveTheProjectReset)
         { "{ \"rows\": {} }", "\"rows\" must be a list of rows" },
         { "{ \"rows\": [ 5 ] }", "\"rows[0]\" must be an object" },
         { "{ \"rows\": [ {}, { \"length\": 1.5 } ] }", "\"rows[1].length\" must be a whole number" },
-        { "{ \"rows\": [ {}, { \"carrySamples\": 588 } ] }", "\"rows[1].carrySamples\" must lie between 0 and 587, not 588" },
-        { "{ \"rows\": [ {}, { \"fileOffset\": -1 } ] }", "\"rows[1].fileOffset\" must lie between 0 and 2147483647, not -1" },
+        { "{ \"rows\": [ {}, { \"carrySamples\": 588 } ] }",
+          "\"rows[1].carrySamples\" must lie between 0 and 587, not 588" },
+        { "{ \"rows\": [ {}, { \"fileOffset\": -1 } ] }",
+          "\"rows[1].fileOffset\" must lie between 0 and 2147483647, not -1" },
         { "{ \"rows\": [ {} ], \"dataRows\": [ { \"titel\": \"x\" } ] }", "unknown field \"dataRows[0].titel\"" },
         { "{ \"rows\": [ {} ], \"genre\": 3 }", "unknown field \"genre\"" },
         { "{ \"rows\": [ { \"isrc\": 12 } ] }", "\"rows[0].isrc\" must be a text" },
@@ -44,7 +46,8 @@ TEST (ProjectFile, MalformedFilesNameWhatIsWrongAndLeaveTheProjectReset)
         EXPECT_FALSE (projectFile::load (file, project, error));
 
         if (*c.problem == 0)
-            EXPECT_TRUE (error.startsWith ("The project file " + file.getFullPathName() + " is not valid JSON: ")) << error;
+            EXPECT_TRUE (error.startsWith ("The project file " + file.getFullPathName() + " is not valid JSON: "))
+                << error;
         else
             EXPECT_EQ (error, "The project file " + file.getFullPathName() + " is malformed: " + c.problem + ".");
 
@@ -82,7 +85,8 @@ TEST (ProjectFile, LoadsEveryFieldResolvesRelativeFoldersAndLaysTheProjectOut)
     ASSERT_TRUE (projectFile::load (file, project, error)) << error;
 
     EXPECT_EQ (project.discTitle + project.discPerformer + project.discSongwriter + project.discComposer
-                   + project.discArranger + project.discMessage + project.discIdentification, "TPSCAMI");
+                   + project.discArranger + project.discMessage + project.discIdentification,
+               "TPSCAMI");
     EXPECT_EQ (project.genreCode, 5);
     EXPECT_EQ (project.languageCode, 8);
     EXPECT_EQ (project.mcn, "4006381333931");
@@ -110,5 +114,6 @@ TEST (ProjectFile, LoadsEveryFieldResolvesRelativeFoldersAndLaysTheProjectOut)
     again.replaceWithText (juce::JSON::toString (projectFile::toJSON (project, true)));
     CDItem reloaded;
     ASSERT_TRUE (projectFile::load (again, reloaded, error)) << error;
-    EXPECT_EQ (juce::JSON::toString (projectFile::toJSON (reloaded, true)), juce::JSON::toString (projectFile::toJSON (project, true)));
+    EXPECT_EQ (juce::JSON::toString (projectFile::toJSON (reloaded, true)),
+               juce::JSON::toString (projectFile::toJSON (project, true)));
 }

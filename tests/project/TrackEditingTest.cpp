@@ -67,7 +67,7 @@ TEST (TrackDataEditing, IncrementingIsrcNumbersEveryTrackAndWraps)
     {
         int setting;
         juce::String typed;
-        juce::StringArray expected;   // every row: 0, 1, pause 2, 2, pause 3, 3
+        juce::StringArray expected; // every row: 0, 1, pause 2, 2, pause 3, 3
     };
 
     const Case cases[] {
@@ -82,7 +82,7 @@ TEST (TrackDataEditing, IncrementingIsrcNumbersEveryTrackAndWraps)
         SCOPED_TRACE (c.setting);
         ProjectHarness h;
         tracksWithPauses (h, 3);
-        h.project.rows[0]->isrc = "GBAAA0000001";   // a misplaced code is cleared too
+        h.project.rows[0]->isrc = "GBAAA0000001"; // a misplaced code is cleared too
 
         h.ui.answer ("Yes");
         EXPECT_TRUE (commitIsrc (h.session, 0, c.typed, isrcStepForSetting (c.setting)));
@@ -163,14 +163,14 @@ TEST (TrackDrop, FirstTrackBelowTheSecondAndBack)
     ProjectHarness h;
     tracksWithPauses (h, 3);
     h.project.firstRow->isrc = "USRC12400001";
-    h.project.rows[1]->isrc = "USRC12400002";   // on track 2's pause row
+    h.project.rows[1]->isrc = "USRC12400002"; // on track 2's pause row
     const auto original = h.shape();
 
     // Track 1 (rows 0 and 1) dropped before track 3 (row 4).
     const auto selected = dropTracks (h.session, { 0, 2, 4, 150 });
     EXPECT_EQ (selected, 3);
-    EXPECT_EQ (h.shape(), (Shape { { 1, 0, 150 }, { 1, 1, 2000 }, { 2, 0, 150 }, { 2, 1, 1000 }, { 3, 0, 150 },
-                                   { 3, 1, 3000 } }));
+    EXPECT_EQ (h.shape(),
+               (Shape { { 1, 0, 150 }, { 1, 1, 2000 }, { 2, 0, 150 }, { 2, 1, 1000 }, { 3, 0, 150 }, { 3, 1, 3000 } }));
     EXPECT_EQ (h.project.rows[0]->title, "song 2");
     EXPECT_EQ (isrcs (h.project), juce::StringArray ({ "USRC12400002", "", "USRC12400001", "", "", "" }));
     EXPECT_EQ (h.undoManager.getUndoDescription(), "Drop tracks");

@@ -20,8 +20,8 @@ inline juce::File makeTone (const juce::File& file, juce::int64 sampleFrames, co
     arguments.addArray (options);
     arguments.add ("-n");
     arguments.addArray (options);
-    arguments.addArray ({ file.getFullPathName(), "synth", juce::String (sampleFrames) + "s", "sine", "440",
-                          "vol", "0.5" });
+    arguments.addArray (
+        { file.getFullPathName(), "synth", juce::String (sampleFrames) + "s", "sine", "440", "vol", "0.5" });
     expectToolSucceeds (arguments);
     return file;
 }

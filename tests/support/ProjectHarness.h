@@ -13,7 +13,11 @@ class LayoutView final : public ProjectView
 public:
     explicit LayoutView (CDItem& p) : project (p) {}
 
-    void refreshProject() override { project.layoutProject(); ++projectRefreshes; }
+    void refreshProject() override
+    {
+        project.layoutProject();
+        ++projectRefreshes;
+    }
     void loadTimeline() override { ++timelineLoads; }
     void refreshHeaderFields (bool) override { ++headerRefreshes; }
 

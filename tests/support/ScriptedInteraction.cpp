@@ -67,7 +67,9 @@ class RecordingProgress final : public JobProgress
 {
 public:
     RecordingProgress (std::vector<double>& valuesToFill, int cancelAfterCalls)
-        : values (valuesToFill), cancelAfter (cancelAfterCalls) {}
+        : values (valuesToFill), cancelAfter (cancelAfterCalls)
+    {
+    }
 
     bool shouldStop() const override { return stopRequested; }
 

@@ -47,9 +47,14 @@ FtpAccount accountOf (const StandinService& service, const juce::String& user, c
 
 TEST (FtpUploader, BuildsTheRemoteFolderPath)
 {
-    const struct { const char* remoteDir; int disc; const char* expected; } cases[] = {
-        { "upload", 0, "/upload/" },   { "\\a\\b\\", 3, "/a/b/disc3/" }, { "/", 0, "/" },
-        { "", 2, "/disc2/" },          { "/x/y", 12, "/x/y/disc12/" },
+    const struct
+    {
+        const char* remoteDir;
+        int disc;
+        const char* expected;
+    } cases[] = {
+        { "upload", 0, "/upload/" }, { "\\a\\b\\", 3, "/a/b/disc3/" }, { "/", 0, "/" },
+        { "", 2, "/disc2/" },        { "/x/y", 12, "/x/y/disc12/" },
     };
 
     for (auto c : cases)
@@ -58,7 +63,13 @@ TEST (FtpUploader, BuildsTheRemoteFolderPath)
 
 TEST (FtpAccount, SplitsAPortFromTheServerAndChecksEveryValue)
 {
-    const struct { const char* server; const char* host; const char* port; bool safe; } cases[] = {
+    const struct
+    {
+        const char* server;
+        const char* host;
+        const char* port;
+        bool safe;
+    } cases[] = {
         { "ftp.example.com", "ftp.example.com", "21", true },
         { "ftp.example.com:2121", "ftp.example.com", "2121", true },
         { "[::1]:2121", "[::1]", "2121", true },
@@ -109,11 +120,11 @@ TEST (FtpUploader, UploadsEveryFileByteForByteIntoNewFoldersAndSubfolders)
 
     const auto statuses = statusesOf (ui);
 
-    EXPECT_EQ (statuses, juce::StringArray ({ "Deleting remote folder contents", "Uploading file CDTEXT.BIN",
-                                              "Uploading file DDPID", "Uploading file DDPMS",
-                                              "Uploading file Filetype.txt", "Uploading file IMAGE.DAT",
-                                              "Uploading file MD5-Checksum.md5", "Uploading file PQDESCR",
-                                              "Uploading file notes.txt" }));
+    EXPECT_EQ (statuses,
+               juce::StringArray ({ "Deleting remote folder contents", "Uploading file CDTEXT.BIN",
+                                    "Uploading file DDPID", "Uploading file DDPMS", "Uploading file Filetype.txt",
+                                    "Uploading file IMAGE.DAT", "Uploading file MD5-Checksum.md5",
+                                    "Uploading file PQDESCR", "Uploading file notes.txt" }));
 }
 
 TEST (FtpUploader, DeletesOnlyTheFilesetNamesOfAnEarlierUpload)
@@ -180,8 +191,9 @@ TEST (FtpUploader, RefusesHostileRemoteFoldersBeforeConnecting)
         EXPECT_FALSE (uploader.deleteRemoteContents (0));
         EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
         EXPECT_TRUE (ui.jobs.empty());
-        EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|The remote folder sent by the server is not valid.",
-                                                          "Error!|The remote folder sent by the server is not valid." }));
+        EXPECT_EQ (ui.transcript(),
+                   juce::StringArray ({ "Error!|The remote folder sent by the server is not valid.",
+                                        "Error!|The remote folder sent by the server is not valid." }));
     }
 
     EXPECT_FALSE (service.homeOf ("outside").exists());
@@ -194,8 +206,8 @@ TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
     makeFileset (fileset.get(), imageBytes);
     const auto breakAt = imageBytes * 2 / 5;
 
-    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") },
-                              "IMAGE.DAT:" + juce::String (breakAt) });
+    StandinService service (
+        { juce::Array<juce::var> { standinProject ("c", "p") }, "IMAGE.DAT:" + juce::String (breakAt) });
     ASSERT_TRUE (service.isRunning());
 
     ScriptedInteraction ui;
@@ -225,8 +237,8 @@ TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile
     makeFileset (fileset.get(), imageBytes);
 
     // The connection breaks after the last byte was stored: libcurl reports a failure.
-    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") },
-                              "IMAGE.DAT:" + juce::String (imageBytes) });
+    StandinService service (
+        { juce::Array<juce::var> { standinProject ("c", "p") }, "IMAGE.DAT:" + juce::String (imageBytes) });
     ASSERT_TRUE (service.isRunning());
 
     ScriptedInteraction ui;
@@ -247,8 +259,11 @@ TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile
 
 TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
 {
-    const struct { bool reachable; const char* message; } cases[] = { { true, "Error!|Login denied" },
-                                                                     { false, "Error!|Couldn't connect to server" } };
+    const struct
+    {
+        bool reachable;
+        const char* message;
+    } cases[] = { { true, "Error!|Login denied" }, { false, "Error!|Couldn't connect to server" } };
 
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
@@ -294,9 +309,9 @@ TEST (FtpUploader, EndsAnEmptyWorkFolderAndACancelWithTheirMessages)
     ui.cancelNextJobAfter (1);
     EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
 
-    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|No files to upload.", "Ready!|User abort.",
-                                                      "Ready!|User abort." }));
-    EXPECT_EQ (ui.jobs.size(), 2u);   // the cancelled upload stopped at its first file
+    EXPECT_EQ (ui.transcript(),
+               juce::StringArray ({ "Error!|No files to upload.", "Ready!|User abort.", "Ready!|User abort." }));
+    EXPECT_EQ (ui.jobs.size(), 2u); // the cancelled upload stopped at its first file
     EXPECT_EQ (digestsOf (fileset.get()), original);
 }
 

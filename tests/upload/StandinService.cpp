@@ -33,18 +33,15 @@ juce::var standinProject (const juce::String& customerId, const juce::String& pr
     return juce::var (entry);
 }
 
-StandinService::StandinService() : StandinService (Options {})
-{
-}
+StandinService::StandinService() : StandinService (Options {}) {}
 
-StandinService::StandinService (const Options& options)
-    : folder (createUniqueFolder ("vantrell-standin"))
+StandinService::StandinService (const Options& options) : folder (createUniqueFolder ("vantrell-standin"))
 {
     const auto ready = folder.getChildFile ("ready.json");
 
     juce::StringArray command { "/usr/bin/python3", VANTRELL_SOURCE_DIR "/tools/standin/standin_service.py",
-                                "--root", folder.getChildFile ("root").getFullPathName(),
-                                "--ready-file", ready.getFullPathName() };
+                                "--root",           folder.getChildFile ("root").getFullPathName(),
+                                "--ready-file",     ready.getFullPathName() };
 
     if (! options.projects.isVoid())
     {
@@ -85,16 +82,13 @@ StandinService::~StandinService()
     folder.deleteRecursively();
 }
 
-juce::String StandinService::baseUrl() const
-{
-    return serverAddress() + "/qvtutilities/QVTService.asmx/";
-}
+juce::String StandinService::baseUrl() const { return serverAddress() + "/qvtutilities/QVTService.asmx/"; }
 
 int unusedLoopbackPort()
 {
     juce::StreamingSocket socket;
     socket.createListener (0, "127.0.0.1");
-    return socket.getBoundPort();   // free again once the socket closes
+    return socket.getBoundPort(); // free again once the socket closes
 }
 
 void makeFileset (const juce::File& folder, int imageBytes)
@@ -113,8 +107,9 @@ void makeFileset (const juce::File& folder, int imageBytes)
     write ("CDTEXT.BIN", 18 * 12);
     ASSERT_TRUE (folder.getChildFile ("Filetype.txt").replaceWithText ("DDP"));
 
-    ASSERT_TRUE (runTool ({ "/bin/sh", "-c", "cd \"$1\" && md5sum -- * > MD5-Checksum.md5.part "
-                                             "&& mv MD5-Checksum.md5.part MD5-Checksum.md5",
+    ASSERT_TRUE (runTool ({ "/bin/sh", "-c",
+                            "cd \"$1\" && md5sum -- * > MD5-Checksum.md5.part "
+                            "&& mv MD5-Checksum.md5.part MD5-Checksum.md5",
                             "sh", folder.getFullPathName() }));
 }
 

@@ -16,9 +16,9 @@ class StandinService final
 public:
     struct Options
     {
-        juce::var projects;          ///< the project table; empty = the demo table
-        juce::String breakUpload;    ///< "NAME:BYTES": the first upload of NAME loses its connection
-        int readLimit = 0;           ///< bytes a second a data connection receives; 0 = no limit
+        juce::var projects;       ///< the project table; empty = the demo table
+        juce::String breakUpload; ///< "NAME:BYTES": the first upload of NAME loses its connection
+        int readLimit = 0;        ///< bytes a second a data connection receives; 0 = no limit
     };
 
     explicit StandinService (const Options& options);

@@ -50,7 +50,7 @@ TEST (TransferProgressListener, SendsControlFilesDecipheredWhereverAReadStarts)
 {
     TemporaryFolder folder;
     ControlFileCipher cipher (testKey, 16);
-    const auto plain = randomBytes (5 * 64 + 3);   // a trailing part-group, stored plain
+    const auto plain = randomBytes (5 * 64 + 3); // a trailing part-group, stored plain
     auto enciphered = plain;
     cipher.encipher (enciphered.getData(), enciphered.getSize());
 
@@ -59,8 +59,11 @@ TEST (TransferProgressListener, SendsControlFilesDecipheredWhereverAReadStarts)
     listener.setControlFileCipher (&cipher);
 
     // Resumes and libcurl buffers that begin and end off the 8-byte groups.
-    const struct { juce::int64 start; size_t chunk; } cases[] = { { 0, 16384 }, { 0, 5 }, { 3, 8 }, { 13, 7 },
-                                                                  { 8, 24 },   { 317, 2 }, { 322, 64 } };
+    const struct
+    {
+        juce::int64 start;
+        size_t chunk;
+    } cases[] = { { 0, 16384 }, { 0, 5 }, { 3, 8 }, { 13, 7 }, { 8, 24 }, { 317, 2 }, { 322, 64 } };
 
     for (const auto* name : { "PQDESCR", "DDPID", "ddpms" })
     {
@@ -102,12 +105,16 @@ TEST (TransferProgressListener, TakesTheRemoteLengthFromContentLengthLines)
     TransferProgressListener listener (ui);
     cURLWrapper wrapper;
 
-    const struct { const char* line; juce::int64 expected; } cases[] = {
+    const struct
+    {
+        const char* line;
+        juce::int64 expected;
+    } cases[] = {
         { "Content-Length: 1234\r\n", 1234 },
         { "content-length: 99\r\n", 99 },
         { "CONTENT-LENGTH: 4000000000\r\n", 4000000000 },
         { "X-Note: content-length: 1 Content-Length: 77\r\n", 77 },
-        { "213 5555\r\n", 77 },   // no such text: unchanged
+        { "213 5555\r\n", 77 }, // no such text: unchanged
         { "Content-Type: text/xml\r\n", 77 },
     };
 
@@ -281,7 +288,7 @@ TEST (cURLWrapper, DeletingARunningTransferStopsItFirst)
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder folder;
     const auto file = folder.get().getChildFile ("IMAGE.DAT");
-    const auto data = randomBytes (5000000);   // 50 s at the server's pace
+    const auto data = randomBytes (5000000); // 50 s at the server's pace
     ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
 
     ScriptedInteraction ui;
@@ -290,11 +297,11 @@ TEST (cURLWrapper, DeletingARunningTransferStopsItFirst)
 
     {
         cURLWrapper wrapper;
-        ASSERT_TRUE (wrapper.init() && wrapper.setOption (CURLOPT_USERNAME, juce::String ("uploader"))
-                     && wrapper.setOption (CURLOPT_PASSWORD, juce::String ("secret"))
-                     && wrapper.setOption (CURLOPT_URL, "ftp://127.0.0.1:" + juce::String (service.getFtpPort())
-                                                            + "/IMAGE.DAT")
-                     && wrapper.setOption (CURLOPT_UPLOAD, 1L) && wrapper.setUploadSize ((juce::int64) data.getSize()));
+        ASSERT_TRUE (
+            wrapper.init() && wrapper.setOption (CURLOPT_USERNAME, juce::String ("uploader"))
+            && wrapper.setOption (CURLOPT_PASSWORD, juce::String ("secret"))
+            && wrapper.setOption (CURLOPT_URL, "ftp://127.0.0.1:" + juce::String (service.getFtpPort()) + "/IMAGE.DAT")
+            && wrapper.setOption (CURLOPT_UPLOAD, 1L) && wrapper.setUploadSize ((juce::int64) data.getSize()));
         wrapper.uploadSource = &source;
         wrapper.addListener (&listener);
         wrapper.perform();

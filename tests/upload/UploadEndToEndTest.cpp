@@ -54,7 +54,8 @@ struct Delivery
             return false;
 
         FtpUploader uploader (listener, client.getFtpAccount());
-        return uploader.deleteRemoteContents (disc) && uploader.uploadFiles (fileset, disc) && client.createActivities();
+        return uploader.deleteRemoteContents (disc) && uploader.uploadFiles (fileset, disc)
+               && client.createActivities();
     }
 
     ScriptedInteraction ui;
@@ -106,7 +107,7 @@ TEST (Upload, SendsTheControlFilesOfThisRunDeciphered)
     StandinService service;
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder fileset;
-    makeFileset (fileset.get(), 10000);   // its MD5 list holds the plain files' sums
+    makeFileset (fileset.get(), 10000); // its MD5 list holds the plain files' sums
 
     ControlFileCipher cipher;
     std::map<juce::String, juce::MemoryBlock> plain;
@@ -162,12 +163,17 @@ TEST (Upload, ACancelAtEveryStageEndsWithItsUserAbortAndChangesNothingLocally)
 
     // Each stage's window by its place among the jobs of a full run (verification, deletion, the
     // seven files in name order, registration), and the box its cancel ends with.
-    const struct { int job; int progressCalls; const char* box; } stages[] = {
-        { 0, 1, "Canceled!|User abort." },   // VerifyUser
-        { 1, 1, "Ready!|User abort." },      // deleting the earlier fileset
-        { 2, 1, "Ready!|User abort." },      // the first file
-        { 6, 2, "Ready!|User abort." },      // IMAGE.DAT, once under way
-        { 9, 1, "Canceled!|User abort." },   // CreateActivities
+    const struct
+    {
+        int job;
+        int progressCalls;
+        const char* box;
+    } stages[] = {
+        { 0, 1, "Canceled!|User abort." }, // VerifyUser
+        { 1, 1, "Ready!|User abort." },    // deleting the earlier fileset
+        { 2, 1, "Ready!|User abort." },    // the first file
+        { 6, 2, "Ready!|User abort." },    // IMAGE.DAT, once under way
+        { 9, 1, "Canceled!|User abort." }, // CreateActivities
     };
 
     for (auto stage : stages)

@@ -15,7 +15,7 @@ namespace
 juce::String serviceReply (const juce::String& projectInfo)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<string xmlns=\"http://tempuri.org/\">"
-         + projectInfo.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;") + "</string>";
+           + projectInfo.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;") + "</string>";
 }
 
 juce::var withProperty (juce::var entry, const juce::Identifier& name, const juce::var& value)
@@ -41,8 +41,13 @@ TEST (WebServiceClient, UnescapesInTheFixedOrder)
 TEST (WebServiceClient, RepliesWithProcessingInstructionsAreParsedOrRefusedWithoutHanging)
 {
     // The escaped document may carry its own declaration after text; an open one is no XML.
-    const struct { const char* reply; const char* firstText; } cases[] = {
-        { "<string>x &lt;?xml version=\"1.0\"?&gt;&lt;ProjectInfo&gt;&lt;FTPUser&gt;u&lt;/FTPUser&gt;&lt;/ProjectInfo&gt;</string>", "x " },
+    const struct
+    {
+        const char* reply;
+        const char* firstText;
+    } cases[] = {
+        { "<string>x &lt;?xml version=\"1.0\"?&gt;&lt;ProjectInfo&gt;&lt;FTPUser&gt;u&lt;/FTPUser&gt;&lt;/ProjectInfo&gt;</string>",
+          "x " },
         { "<a>b<?x?>c</a>", "bc" },
         { "<a>b<?x c</a>", nullptr },
     };
@@ -67,7 +72,8 @@ TEST (WebServiceClient, BuildsTheBaseAddressFromTheServer)
 {
     EXPECT_EQ (webServiceBaseUrl ("http://127.0.0.1:8080"), "http://127.0.0.1:8080/qvtutilities/QVTService.asmx/");
     EXPECT_EQ (webServiceBaseUrl (" https://host.example/ "), "https://host.example/qvtutilities/QVTService.asmx/");
-    EXPECT_EQ (webServiceBaseUrl ("https://h/qvtutilities/QVTService.asmx/"), "https://h/qvtutilities/QVTService.asmx/");
+    EXPECT_EQ (webServiceBaseUrl ("https://h/qvtutilities/QVTService.asmx/"),
+               "https://h/qvtutilities/QVTService.asmx/");
     EXPECT_TRUE (juce::String (defaultWebServiceServer).startsWith ("https://"));
 }
 
@@ -111,11 +117,17 @@ TEST (WebServiceClient, EachFailedVerificationGivesItsMessageAndKeepsNoServerDat
     const juce::String host = "<FTPServer>ftp.example</FTPServer>", user = "<FTPUser>u</FTPUser>",
                        password = "<FTPPassword>p</FTPPassword>";
 
-    const struct { juce::var project; const char* id; const char* message; } cases[] = {
+    const struct
+    {
+        juce::var project;
+        const char* id;
+        const char* message;
+    } cases[] = {
         { juce::var(), "no-such-project", "Error!|Unknown customer ID or project ID." },
         { withProperty (standinProject ("raw", "error"), "error", "Project is closed."), "error",
           "Error!|Project is closed." },
-        { rawReplyProject ("no-host", full (user + password)), "no-host", "Error!|Error reading host data from server." },
+        { rawReplyProject ("no-host", full (user + password)), "no-host",
+          "Error!|Error reading host data from server." },
         { rawReplyProject ("no-user", full (host + password)), "no-user",
           "Error!|Error reading username data from server." },
         { rawReplyProject ("no-password", full (host + user)), "no-password",
@@ -124,7 +136,8 @@ TEST (WebServiceClient, EachFailedVerificationGivesItsMessageAndKeepsNoServerDat
           "Error!|Error reading host data from server." },
         { rawReplyProject ("root", "<reply><ProjectInfo>" + host + user + password + "</ProjectInfo></reply>"), "root",
           "Error!|Error reading host data from server." },
-        { rawReplyProject ("not-xml", "Service Unavailable <html"), "not-xml", "Error!|Error reading xml data from server." },
+        { rawReplyProject ("not-xml", "Service Unavailable <html"), "not-xml",
+          "Error!|Error reading xml data from server." },
         { rawReplyProject ("both", full (host + user + password + "<Error>Quota exceeded.</Error>")), "both",
           "Error!|Quota exceeded." },
     };
@@ -159,14 +172,18 @@ TEST (WebServiceClient, ReadsRepliesInEveryEncodingAndLetterCaseTheFormatAllows)
 {
     const auto info = [] (const juce::String& extra) {
         return serviceReply ("<ProjectInfo><FTPServer>ftp.example</FTPServer><FTPUser>u</FTPUser>"
-                             "<FTPPassword>p&amp;w</FTPPassword>" + extra + "</ProjectInfo>");
+                             "<FTPPassword>p&amp;w</FTPPassword>"
+                             + extra + "</ProjectInfo>");
     };
 
     auto utf16 = rawReplyProject ("utf16", info ("<isMultiDisc>TRUE</isMultiDisc>"));
     utf16.getDynamicObject()->setProperty ("rawReplyEncoding", "utf-16");
-    auto bom = rawReplyProject ("bom", juce::String::fromUTF8 ("\xef\xbb\xbf") + info ("<isMultiDisc>TrUe</isMultiDisc>"));
+    auto bom =
+        rawReplyProject ("bom", juce::String::fromUTF8 ("\xef\xbb\xbf") + info ("<isMultiDisc>TrUe</isMultiDisc>"));
 
-    StandinService service ({ juce::Array<juce::var> { utf16, bom, rawReplyProject ("yes", info ("<isMultiDisc>yes</isMultiDisc>")) }, {} });
+    StandinService service (
+        { juce::Array<juce::var> { utf16, bom, rawReplyProject ("yes", info ("<isMultiDisc>yes</isMultiDisc>")) },
+          {} });
     ASSERT_TRUE (service.isRunning());
     ScriptedInteraction ui;
     TransferProgressListener listener (ui);
@@ -205,9 +222,16 @@ TEST (WebServiceClient, AnElementWithoutContentLeavesWhatAnEarlierProjectInfoSai
 
 TEST (WebServiceClient, EachCreateActivitiesReplyGivesItsBox)
 {
-    const auto info = [] (const juce::String& inner) { return serviceReply ("<ProjectInfo>" + inner + "</ProjectInfo>"); };
+    const auto info = [] (const juce::String& inner) {
+        return serviceReply ("<ProjectInfo>" + inner + "</ProjectInfo>");
+    };
 
-    const struct { juce::String reply; bool confirmed; const char* box; } cases[] = {
+    const struct
+    {
+        juce::String reply;
+        bool confirmed;
+        const char* box;
+    } cases[] = {
         { info ("<success>Files tested.</success>"), true, "Success!|Files tested." },
         { info ("<SUCCESS>Files tested.</SUCCESS><Error>IMAGE.DAT is damaged.</Error>"), false,
           "Error!|IMAGE.DAT is damaged." },
@@ -266,7 +290,12 @@ TEST (WebServiceClient, SendsHostileIdentifiersPercentEncoded)
 
 TEST (WebServiceClient, RefusesServerValuesThatWouldInjectOrEscape)
 {
-    const struct { const char* field; const char* value; const char* message; } cases[] = {
+    const struct
+    {
+        const char* field;
+        const char* value;
+        const char* message;
+    } cases[] = {
         { "remoteDir", "/incoming/../../etc", "The remote folder sent by the server is not valid." },
         { "remoteDir", "..\\up", "The remote folder sent by the server is not valid." },
         { "remoteDir", "/in\r\nDELE IMAGE.DAT", "The remote folder sent by the server is not valid." },
@@ -295,7 +324,8 @@ TEST (WebServiceClient, RefusesServerValuesThatWouldInjectOrEscape)
         WebServiceClient client (listener, service.baseUrl());
 
         EXPECT_FALSE (client.verifyUser ("hostile", juce::String (i))) << cases[i].value;
-        EXPECT_EQ (ui.transcript(), juce::StringArray ({ juce::String ("Error!|") + cases[i].message })) << cases[i].value;
+        EXPECT_EQ (ui.transcript(), juce::StringArray ({ juce::String ("Error!|") + cases[i].message }))
+            << cases[i].value;
         EXPECT_TRUE (client.getFtpAccount().host.isEmpty());
     }
 }
@@ -316,8 +346,8 @@ TEST (WebServiceClient, ReportsAServiceThatDoesNotAnswerAndAUserAbort)
     ui.cancelNextJobAfter (1);
     EXPECT_FALSE (client.verifyUser ("DEMO-1001", "Q-2002"));
 
-    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|Couldn't connect to server", "Error!|Couldn't connect to server",
-                                                      "Canceled!|User abort." }));
+    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|Couldn't connect to server",
+                                                     "Error!|Couldn't connect to server", "Canceled!|User abort." }));
     EXPECT_EQ (ui.boxes.back().icon, MessageIcon::warning);
 }
 

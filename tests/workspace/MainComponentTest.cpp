@@ -88,12 +88,9 @@ TEST_F (WorkspaceTest, LayoutAt800By600)
     ASSERT_EQ (workspace.getBounds(), juce::Rectangle<int> (0, 0, 800, 600));
 
     const std::pair<const char*, juce::Rectangle<int>> placed[] = {
-        { "startButton", { 650, 50, 120, 26 } },
-        { "burnButton", { 650, 100, 120, 26 } },
-        { "uploadButton", { 650, 150, 120, 26 } },
-        { "albumTitleEditor", { 650, 290, 120, 24 } },
-        { "performerEditor", { 650, 320, 120, 24 } },
-        { "mcnEditor", { 650, 350, 120, 24 } },
+        { "startButton", { 650, 50, 120, 26 } },      { "burnButton", { 650, 100, 120, 26 } },
+        { "uploadButton", { 650, 150, 120, 26 } },    { "albumTitleEditor", { 650, 290, 120, 24 } },
+        { "performerEditor", { 650, 320, 120, 24 } }, { "mcnEditor", { 650, 350, 120, 24 } },
         { "totalLengthLabel", { 700, 400, 70, 24 } },
     };
 
@@ -387,7 +384,7 @@ TEST_F (WorkspaceTest, PerformerQuestionIsSkippedWhenATrackHasOne)
 
     enter ("performerEditor", "The Quiet");
 
-    EXPECT_EQ (ui.boxes.size(), 1u);   // only the master type
+    EXPECT_EQ (ui.boxes.size(), 1u); // only the master type
     EXPECT_EQ (project.discPerformer, "The Quiet");
     EXPECT_EQ (project.rows[1]->performer, "");
 }

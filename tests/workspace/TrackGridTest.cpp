@@ -77,8 +77,21 @@ juce::MouseEvent mouseEvent (juce::Component& target, juce::ModifierKeys mods, b
 {
     const auto centre = target.getLocalBounds().getCentre().toFloat();
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), centre, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &target, &target, now, centre, now, 1, dragged };
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             centre,
+             mods,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &target,
+             &target,
+             now,
+             centre,
+             now,
+             1,
+             dragged };
 }
 
 class TrackGrid : public ::testing::Test
@@ -104,8 +117,8 @@ protected:
     void loadThreeTracks()
     {
         const juce::Array<juce::File> files { makeCDTone (folder / "c.wav", 588 * 300),
-                                               makeCDTone (folder / "a.wav", 588 * 1000),
-                                               makeCDTone (folder / "b.wav", 588 * 500) };
+                                              makeCDTone (folder / "a.wav", 588 * 1000),
+                                              makeCDTone (folder / "b.wav", 588 * 500) };
         host->ui.answer ("Yes").answer ("OK");
         ASSERT_TRUE (importFiles (host->session, files, host->project.rowCount(), { 150, 0 }));
         host->ui.boxes.clear();
@@ -171,8 +184,9 @@ TEST_F (TrackGrid, ShowsTheProjectWithTheColumnsAndCellRules)
 
     auto& header = model().getGrid().getHeader();
     ASSERT_EQ (header.getNumColumns (true), 6);
-    const juce::StringArray names { "Track", "Duration", "File Name", "ISRC Code", "Song Title (for CD-Text)",
-                                    "Performer (for CD-Text)" };
+    const juce::StringArray names {
+        "Track", "Duration", "File Name", "ISRC Code", "Song Title (for CD-Text)", "Performer (for CD-Text)"
+    };
     const int ids[] { 1, 5, 6, 7, 8, 9 };
     const int widths[] { 45, 65, 104, 104, 120, 120 };
 
@@ -202,10 +216,14 @@ TEST_F (TrackGrid, ShowsTheProjectWithTheColumnsAndCellRules)
     EXPECT_EQ (host->totalLength.getTotalFrames(), 150 + 1000 + 150 + 500 + 150 + 300);
 
     // Editable: row 0's ISRC, a track's first row's ISRC, index-1 titles and performers.
-    struct Rule { int row, column; bool readOnly; };
+    struct Rule
+    {
+        int row, column;
+        bool readOnly;
+    };
     const Rule rules[] { { 0, 7, false }, { 1, 7, true },  { 2, 7, false }, { 3, 7, true },
-                         { 0, 8, true },  { 1, 8, false }, { 2, 8, true },  { 0, 9, true }, { 1, 9, false },
-                         { 1, 1, true },  { 1, 5, true },  { 1, 6, true } };
+                         { 0, 8, true },  { 1, 8, false }, { 2, 8, true },  { 0, 9, true },
+                         { 1, 9, false }, { 1, 1, true },  { 1, 5, true },  { 1, 6, true } };
 
     for (auto& rule : rules)
     {
@@ -368,8 +386,7 @@ TEST_F (TrackGrid, ContextMenuDeletesATrack)
     host->settings.set ("defaultpause", 0);
 
     press (2);
-    auto enabled = [this] (int itemId)
-    {
+    auto enabled = [this] (int itemId) {
         const auto menu = model().createContextMenu();
 
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -396,7 +413,7 @@ TEST_F (TrackGrid, ContextMenuDeletesATrack)
 TEST_F (TrackGrid, ContextMenuAddsTrackSpacingWithTheIsrc)
 {
     const juce::Array<juce::File> files { makeCDTone (folder / "a.wav", 588 * 400),
-                                           makeCDTone (folder / "b.wav", 588 * 400) };
+                                          makeCDTone (folder / "b.wav", 588 * 400) };
     host->ui.answer ("No").answer ("OK");
     ASSERT_TRUE (importFiles (host->session, files, 1, { 0, 0 }));
     host->project.rows[1]->isrc = "USRC12400002";
@@ -481,8 +498,7 @@ TEST_F (TrackGrid, RowBackgroundsAndTheDropMarker)
     ASSERT_EQ (grid.getNumRows(), 7);
 
     // The Track column's cells are transparent: the row background shows through.
-    const auto insideRow = [&] (int row, int dy)
-    {
+    const auto insideRow = [&] (int row, int dy) {
         const auto area = grid.getRowPosition (row, true);
         return juce::Point<int> (area.getX() + 30, dy >= 0 ? area.getY() + dy : area.getBottom() + dy);
     };

@@ -16,10 +16,7 @@ inline constexpr const char* audioCD = "Audio CD (Physical Disc)";
 class WorkspaceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        TevranoLookAndFeel::install();
-    }
+    void SetUp() override { TevranoLookAndFeel::install(); }
 
     void TearDown() override
     {

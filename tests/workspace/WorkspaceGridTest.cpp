@@ -46,8 +46,8 @@ TEST_F (WorkspaceGrid, LoadingFilesFillsTheGridAsOneUndoStep)
 {
     StoredSettings::getInstance()->getProperties().setValue ("defaultpause", 75);
     const juce::Array<juce::File> files { makeCDTone (folder / "Second Song.wav", 588 * 75 * 20 + 100),
-                                           makeTone (folder / "first song.flac", 588 * 75 * 18, "-r 44100 -c 2 -b 16"),
-                                           makeTone (folder / "Third.aiff", 588 * 75 * 24, "-r 44100 -c 1 -b 24") };
+                                          makeTone (folder / "first song.flac", 588 * 75 * 18, "-r 44100 -c 2 -b 16"),
+                                          makeTone (folder / "Third.aiff", 588 * 75 * 24, "-r 44100 -c 1 -b 24") };
     ui.chooseNext (files).answer ("Yes").answer ("OK");
 
     ASSERT_TRUE (workspace->loadFiles());
@@ -129,13 +129,14 @@ TEST_F (WorkspaceGrid, PhysicalCDMasterHasNoFileNameColumn)
     auto& header = workspace->getGrid().getGrid().getHeader();
     EXPECT_EQ (header.getNumColumns (true), 5);
     EXPECT_EQ (header.getIndexOfColumnId (6, false), -1);
-    EXPECT_FALSE (workspace->getGrid().getGrid().isInterestedInDragSource ({ "1", &workspace->getGrid().getGrid(), {} }));
+    EXPECT_FALSE (
+        workspace->getGrid().getGrid().isInterestedInDragSource ({ "1", &workspace->getGrid().getGrid(), {} }));
 }
 
 TEST_F (WorkspaceGrid, HeaderPerformerOffersItselfToEveryTrack)
 {
     const juce::Array<juce::File> files { makeCDTone (folder / "a.wav", 588 * 400),
-                                           makeCDTone (folder / "b.wav", 588 * 400) };
+                                          makeCDTone (folder / "b.wav", 588 * 400) };
     ui.chooseNext (files).answer ("No").answer ("OK");
     ASSERT_TRUE (workspace->loadFiles());
 

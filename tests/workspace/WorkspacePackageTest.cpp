@@ -45,9 +45,10 @@ std::vector<RowShape> shapesOf (const CDItem& project)
     list names the control files by their plain checksums, so they are left out here. */
 bool md5sumAcceptsImageAndCDText (const juce::File& folder)
 {
-    const auto command = "cd '" + folder.getFullPathName() + "' && lines=$(grep -E 'IMAGE\\.DAT|CDTEXT\\.BIN' "
-                         "MD5-Checksum.md5) && test $(printf '%s\\n' \"$lines\" | wc -l) -eq 2 "
-                         "&& printf '%s\\n' \"$lines\" | md5sum -c --quiet -";
+    const auto command = "cd '" + folder.getFullPathName()
+                         + "' && lines=$(grep -E 'IMAGE\\.DAT|CDTEXT\\.BIN' "
+                           "MD5-Checksum.md5) && test $(printf '%s\\n' \"$lines\" | wc -l) -eq 2 "
+                           "&& printf '%s\\n' \"$lines\" | md5sum -c --quiet -";
     return runTool ({ "sh", "-c", command });
 }
 
@@ -58,8 +59,14 @@ public:
     explicit RealJobWindows (ScriptedInteraction& s) : script (s) {}
 
     int showMessage (const MessageBox& box) override { return script.showMessage (box); }
-    juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override { return script.chooseFiles (request); }
-    bool runJob (const JobWindow& w, const std::function<void (JobProgress&)>& job) override { return windows.runJob (w, job); }
+    juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override
+    {
+        return script.chooseFiles (request);
+    }
+    bool runJob (const JobWindow& w, const std::function<void (JobProgress&)>& job) override
+    {
+        return windows.runJob (w, job);
+    }
 
 private:
     ScriptedInteraction& script;
@@ -93,8 +100,8 @@ protected:
 
         // A whole number of frames, a partial last frame, and a 24-bit FLAC source.
         const juce::Array<juce::File> files { makeCDTone (folder / "First Song.wav", 588 * 75 * 3),
-                                               makeTone (folder / "Second Song.flac", 588 * 75 * 2 + 100,
-                                                         "-r 44100 -c 2 -b 24") };
+                                              makeTone (folder / "Second Song.flac", 588 * 75 * 2 + 100,
+                                                        "-r 44100 -c 2 -b 24") };
         ui.chooseNext (files).answer ("Yes").answer ("OK");
         ASSERT_TRUE (workspace->loadFiles());
         pumpMessages (50);
@@ -137,14 +144,16 @@ TEST_F (WorkspacePackage, PreparesTheFilesetInAPrivateFolderAndShowsWhatWasReadB
     const auto workFolder = state.workFolder;
     juce::String error;
     EXPECT_EQ (workFolder.getParentDirectory(), privateTempFolder (error));
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ (lstat (workFolder.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_TRUE (S_ISDIR (info.st_mode));
     EXPECT_EQ (info.st_mode & 0777, 0700u);
 
     // The songs' names became track titles, so the disc carries CD-Text.
-    EXPECT_EQ (fileNames (workFolder), juce::StringArray ({ "CDTEXT.BIN", "DDPID", "DDPMS", "Filetype.txt",
-                                                            "IMAGE.DAT", "MD5-Checksum.md5", "PQDESCR" }));
+    EXPECT_EQ (fileNames (workFolder), juce::StringArray ({ "CDTEXT.BIN", "DDPID", "DDPMS", "Filetype.txt", "IMAGE.DAT",
+                                                            "MD5-Checksum.md5", "PQDESCR" }));
     EXPECT_EQ (fileBytes (workFolder / "Filetype.txt"), "Mastertype: Individual Files");
     EXPECT_TRUE (md5sumAcceptsImageAndCDText (workFolder));
 
