@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
-#include "app/StoredSettings.h"
 #include "core/AppInfo.h"
+#include "settings/StoredSettings.h"
 
 namespace vantrell
 {

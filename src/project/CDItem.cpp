@@ -1,5 +1,6 @@
 #include "project/CDItem.h"
 
+// The one upward include: a project opens its rows' files, and raw CD audio is one of their formats.
 #include "import/RawAudioFormat.h"
 
 namespace vantrell

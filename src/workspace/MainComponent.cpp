@@ -1,7 +1,7 @@
 #include "workspace/MainComponent.h"
 
-#include "app/WebPages.h"
 #include "core/AppInfo.h"
+#include "settings/WebPages.h"
 
 namespace vantrell
 {

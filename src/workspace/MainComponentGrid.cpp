@@ -1,8 +1,8 @@
 #include "workspace/MainComponent.h"
 
-#include "app/StoredSettings.h"
 #include "import/AudioFileImport.h"
 #include "project/ProjectValidation.h"
+#include "settings/StoredSettings.h"
 
 namespace vantrell
 {

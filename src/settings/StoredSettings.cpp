@@ -1,4 +1,4 @@
-#include "app/StoredSettings.h"
+#include "settings/StoredSettings.h"
 
 #include "core/AppInfo.h"
 #include "upload/WebServiceClient.h"
