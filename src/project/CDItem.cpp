@@ -18,7 +18,7 @@ void CDItem::createRowZeroAndMarkers()
     IndexItem zero;
     zero.track = 1;
     zero.index = 0;
-    zero.length = CDDuration (150);
+    zero.length = CDDuration (cd::standardPauseFrames);
     firstRow = makeRow (zero);
 
     leadInMarker = makeRow();

@@ -308,7 +308,7 @@ void CustomGridModel::performContextMenuItem (int itemId)
     if (itemId == deleteTrackItem)
         deleteTrack (workspace.getSession(), s);
     else if (itemId == addTrackSpacingItem)
-        insertPause (workspace.getSession(), s, CDDuration (150));
+        insertPause (workspace.getSession(), s, CDDuration (cd::standardPauseFrames));
 }
 
 void CustomGridModel::showContextMenu()
@@ -332,7 +332,7 @@ void CustomGridModel::commitCell (TableEditor& cell)
     switch (cell.columnId)
     {
         case isrcColumn:
-            commitIsrc (session, cell.row, text, isrcStepForSetting (workspace.readIntSetting ("incISRC", 1)));
+            commitIsrc (session, cell.row, text, isrcStepForSetting (workspace.readIntSetting (SettingID::incIsrc)));
             break;
 
         case titleColumn: commitTrackTitle (session, cell.row, text); break;
@@ -353,7 +353,7 @@ void CustomGridModel::dropSelectedRows()
     drop.firstRow = getSelectedRow();
     drop.rowCount = grid->getNumSelectedRows();
     drop.dropRow = dropRow;
-    drop.defaultPause = workspace.readIntSetting ("defaultpause", 150);
+    drop.defaultPause = workspace.readIntSetting (SettingID::defaultPause);
 
     const auto rowToSelect = dropTracks (workspace.getSession(), drop);
     setDropRow (-1);

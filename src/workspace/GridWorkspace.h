@@ -2,6 +2,7 @@
 
 #include "import/ImportOptions.h"
 #include "project/ProjectSession.h"
+#include "settings/SettingID.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,13 +41,13 @@ public:
     /** Shows the disc's total length after a layout pass. */
     virtual void showTotalLength (CDDuration total) = 0;
 
-    /** Reads an integer setting ("defaultpause", "indexoffset", "incISRC"). */
-    virtual int readIntSetting (const juce::String& key, int defaultValue) const = 0;
+    /** Reads an integer setting, its default when it is not stored. */
+    virtual int readIntSetting (SettingID id) const = 0;
 
     /** The import settings as stored. */
     ImportOptions getImportOptions() const
     {
-        return { readIntSetting ("defaultpause", 150), readIntSetting ("indexoffset", 10) };
+        return { readIntSetting (SettingID::defaultPause), readIntSetting (SettingID::indexOffset) };
     }
 
     /** Called after files dropped on the grid added rows, so that the workflow can go on. */

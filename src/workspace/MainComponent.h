@@ -96,7 +96,7 @@ public:
     bool isPlaying() const override;
     bool isPositionOutsideSelectedRow (int row) const override;
     void seekTo (double seconds) override;
-    int readIntSetting (const juce::String& key, int defaultValue) const override;
+    int readIntSetting (SettingID id) const override;
     void filesAdded() override;
     juce::DragAndDropContainer& getDragContainer() override { return *this; }
     void takeKeyboardFocus() override { grabKeyboardFocus(); }

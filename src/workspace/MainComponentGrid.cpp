@@ -12,7 +12,7 @@ void MainComponent::createGrid()
     grid = std::make_unique<CustomGridModel> (*this, project);
     addAndMakeVisible (*grid);
 
-    const auto layout = StoredSettings::getInstance()->getProperties().getValue ("defaulttablelayout");
+    const auto layout = StoredSettings::getInstance()->getString (SettingID::defaultTableLayout);
 
     if (layout.isNotEmpty())
         grid->restoreTableLayout (layout);
@@ -20,7 +20,7 @@ void MainComponent::createGrid()
 
 void MainComponent::storeGridLayout()
 {
-    StoredSettings::getInstance()->getProperties().setValue ("defaulttablelayout", grid->getTableLayout());
+    StoredSettings::getInstance()->set (SettingID::defaultTableLayout, grid->getTableLayout());
 }
 
 bool MainComponent::loadFiles() { return vantrell::loadFiles (session, grid->getSelectedRow(), getImportOptions()); }
@@ -32,10 +32,7 @@ bool MainComponent::validateProject()
     return vantrell::validateProject (project, interaction, options);
 }
 
-int MainComponent::readIntSetting (const juce::String& key, int defaultValue) const
-{
-    return StoredSettings::getInstance()->getProperties().getIntValue (key, defaultValue);
-}
+int MainComponent::readIntSetting (SettingID id) const { return StoredSettings::getInstance()->getInt (id); }
 
 bool MainComponent::isPlaying() const
 {

@@ -39,9 +39,9 @@ public:
     void seekTo (double seconds) override { seeks.add (seconds); }
     void showTotalLength (CDDuration total) override { totalLength = total; }
 
-    int readIntSetting (const juce::String& key, int defaultValue) const override
+    int readIntSetting (SettingID id) const override
     {
-        return settings.getWithDefault (key, defaultValue);
+        return settings.getWithDefault (getSettingKey (id), getSettingDefault (id));
     }
 
     void filesAdded() override { ++filesAddedCalls; }
