@@ -42,7 +42,7 @@ CustomGridModel::CustomGridModel (GridWorkspace& ws, CDItem& p) : workspace (ws)
     header.addColumn ("Track", trackColumn, 45, 50, 400, columnFlags);
     header.addColumn ("Duration", durationColumn, 65, 50, 400, columnFlags);
 
-    if (workspace.getMasterType() == 0)
+    if (workspace.getMasterType() == MasterType::individualFiles)
         header.addColumn ("File Name", fileNameColumn, 104, 50, 400, columnFlags);
 
     header.addColumn ("ISRC Code", isrcColumn, 104, 50, 400, columnFlags);
@@ -249,7 +249,7 @@ juce::Component* CustomGridModel::refreshComponentForCell (int row, int columnId
     cell->removeListener (this);
     cell->addListener (this);
 
-    const auto plainCursor = locked || workspace.getMasterType() == 1;
+    const auto plainCursor = locked || workspace.getMasterType() == MasterType::audioCD;
     cell->setMouseCursor (plainCursor
                               ? juce::MouseCursor::NormalCursor
                               : (readOnly ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::IBeamCursor));
@@ -313,7 +313,7 @@ void CustomGridModel::performContextMenuItem (int itemId)
 
 void CustomGridModel::showContextMenu()
 {
-    if (isLocked() || workspace.getMasterType() != 0)
+    if (isLocked() || workspace.getMasterType() != MasterType::individualFiles)
         return;
 
     if (const auto choice = createContextMenu().show())

@@ -68,7 +68,7 @@ public:
     bool isLocked() const;
 
     bool isPlaying() const { return workspace.isPlaying(); }
-    int getMasterType() const { return workspace.getMasterType(); }
+    MasterType getMasterType() const { return workspace.getMasterType(); }
     int getNumAudioRows() const { return project.rowCount(); }
     juce::DragAndDropContainer& getDragContainer() { return workspace.getDragContainer(); }
 

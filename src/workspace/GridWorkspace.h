@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/ImportOptions.h"
+#include "project/MasterType.h"
 #include "project/ProjectSession.h"
 #include "settings/SettingID.h"
 
@@ -23,8 +24,8 @@ public:
     /** The project, its undo manager, the views to refresh and the user to ask. */
     virtual ProjectSession& getSession() = 0;
 
-    /** 1: the master is a physical audio CD; 0: individual files. */
-    virtual int getMasterType() const = 0;
+    /** Where the master comes from: a copied audio CD's rows are not edited by hand. */
+    virtual MasterType getMasterType() const = 0;
 
     /** True while a prepared package waits for upload: nothing may be edited. */
     virtual bool isEditingLocked() const = 0;

@@ -137,9 +137,9 @@ void MainComponent::askForMasterType()
                                    { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
 
     // Closing the box without a choice counts as individual files.
-    packageState.masterType = choice == 0 ? 1 : 0;
+    packageState.masterType = choice == 0 ? MasterType::audioCD : MasterType::individualFiles;
 
-    const auto startText = packageState.masterType == 1 ? "Copy CD" : "Load Files";
+    const auto startText = packageState.masterType == MasterType::audioCD ? "Copy CD" : "Load Files";
     startButton->setButtonText (startText);
     startButton->setTooltip (startText);
 }

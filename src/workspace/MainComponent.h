@@ -91,7 +91,7 @@ public:
     bool validateProject() override;
 
     ProjectSession& getSession() override { return session; }
-    int getMasterType() const override { return packageState.masterType; }
+    MasterType getMasterType() const override { return packageState.masterType; }
     bool isEditingLocked() const override { return packageState.editingLocked; }
     bool isPlaying() const override;
     bool isPositionOutsideSelectedRow (int row) const override;

@@ -32,7 +32,7 @@ public:
     void resized() override { grid->setBounds (getLocalBounds()); }
 
     ProjectSession& getSession() override { return session; }
-    int getMasterType() const override { return masterType; }
+    MasterType getMasterType() const override { return masterType; }
     bool isEditingLocked() const override { return locked; }
     bool isPlaying() const override { return playing; }
     bool isPositionOutsideSelectedRow (int) const override { return true; }
@@ -63,7 +63,7 @@ public:
     ProjectSession session { project, undoManager, *this, ui };
     std::unique_ptr<CustomGridModel> grid;
 
-    int masterType = 0;
+    MasterType masterType = MasterType::individualFiles;
     bool locked = false, playing = false;
     juce::NamedValueSet settings;
     juce::Array<double> seeks;
