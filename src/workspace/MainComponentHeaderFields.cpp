@@ -2,6 +2,7 @@
 
 #include "core/TextPattern.h"
 #include "project/TextRules.h"
+#include "project/TrackDataEditing.h"
 #include "project/UndoActions.h"
 
 #include <algorithm>
@@ -139,24 +140,8 @@ void MainComponent::offerPerformerForAllTracks (const juce::String& performer)
     const auto anyTrackHasPerformer = std::any_of (project.rows.begin(), project.rows.end(),
                                                    [] (const RowPtr& row) { return row->performer.isNotEmpty(); });
 
-    if (anyTrackHasPerformer || ! askYesNo (interaction, "Apply this performer name for all tracks?"))
-        return;
-
-    // Copy on write: changed rows are new objects, so the history keeps the old ones intact.
-    auto changed = project.rows;
-
-    for (auto& row : changed)
-    {
-        if (row->index == 1)
-        {
-            auto copy = makeRow (*row);
-            copy->performer = performer;
-            row = std::move (copy);
-        }
-    }
-
-    auto action = std::make_unique<IndexItemsChangeAction> (project.rows, project.rows, std::move (changed), *this);
-    performProjectEdit (undoManager, std::move (action), {}, Transaction::joinCurrent);
+    if (! anyTrackHasPerformer && askYesNo (interaction, "Apply this performer name for all tracks?"))
+        setAllTrackPerformers (session, performer);
 }
 
 } // namespace vantrell
