@@ -69,7 +69,6 @@ public:
 
     bool isPlaying() const { return workspace.isPlaying(); }
     MasterType getMasterType() const { return workspace.getMasterType(); }
-    int getNumAudioRows() const { return project.rowCount(); }
     juce::DragAndDropContainer& getDragContainer() { return workspace.getDragContainer(); }
 
     /** True for row 0 and for a row whose track differs from the row before it. */

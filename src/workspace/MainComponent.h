@@ -69,10 +69,6 @@ public:
     //==============================================================================
     CDItem& getProject() noexcept { return project; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
-    UserInteraction& getInteraction() noexcept { return interaction; }
-
-    /** The cipher of this run's DDP control files (DDPID, DDPMS, PQDESCR). */
-    const ControlFileCipher& getStartupCipher() const noexcept { return startupCipher; }
 
     /** Where each part of the workspace goes at the current size. */
     WorkspaceLayout computeLayout() const;
