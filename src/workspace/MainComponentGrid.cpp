@@ -28,7 +28,7 @@ bool MainComponent::loadFiles() { return vantrell::loadFiles (session, grid->get
 bool MainComponent::validateProject()
 {
     ValidationOptions options;
-    options.showMcnCheckDigit = [this] { mcnEditor->setHighlightedRegion ({ 12, 13 }); };
+    options.showMcnCheckDigit = [this] { headerFields->selectMcnCheckDigit(); };
     return vantrell::validateProject (project, interaction, options);
 }
 

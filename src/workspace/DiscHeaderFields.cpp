@@ -1,9 +1,10 @@
-#include "workspace/MainComponent.h"
+#include "workspace/DiscHeaderFields.h"
 
 #include "core/TextPattern.h"
 #include "project/TextRules.h"
 #include "project/TrackDataEditing.h"
 #include "project/UndoActions.h"
+#include "workspace/AttachedCaption.h"
 
 #include <algorithm>
 
@@ -13,11 +14,56 @@ namespace vantrell
 namespace
 {
 const juce::Colour invalidOutline (0xffff0000);
+
+std::unique_ptr<juce::TextEditor> makeHeaderEditor (const juce::String& id)
+{
+    auto editor = std::make_unique<juce::TextEditor> (id);
+    editor->setComponentID (id);
+    editor->setMultiLine (false);
+    return editor;
+}
 } // namespace
 
-//==============================================================================
-void MainComponent::refreshHeaderFields (bool clearFirst)
+DiscHeaderFields::DiscHeaderFields (juce::Component& parentComponent, ProjectSession& projectSession)
+    : parent (parentComponent), session (projectSession)
 {
+    albumTitleEditor = makeHeaderEditor ("albumTitleEditor");
+    performerEditor = makeHeaderEditor ("performerEditor");
+    mcnEditor = makeHeaderEditor ("mcnEditor");
+
+    for (auto* editor : { albumTitleEditor.get(), performerEditor.get(), mcnEditor.get() })
+    {
+        parent.addAndMakeVisible (*editor);
+        editor->addListener (this);
+    }
+
+    albumTitleCaption = attachCaption (parent, *albumTitleEditor, "Album Title");
+    performerCaption = attachCaption (parent, *performerEditor, "Performer");
+    mcnCaption = attachCaption (parent, *mcnEditor, "MCN/UPC");
+
+    // The MCN field appears once step 1 has shown that the disc carries one.
+    mcnEditor->setVisible (false);
+}
+
+DiscHeaderFields::~DiscHeaderFields()
+{
+    for (auto* editor : { albumTitleEditor.get(), performerEditor.get(), mcnEditor.get() })
+        editor->removeListener (this);
+}
+
+void DiscHeaderFields::setBounds (const WorkspaceLayout& layout)
+{
+    albumTitleEditor->setBounds (layout.albumTitleEditor);
+    performerEditor->setBounds (layout.performerEditor);
+    mcnEditor->setBounds (layout.mcnEditor);
+}
+
+void DiscHeaderFields::selectMcnCheckDigit() { mcnEditor->setHighlightedRegion ({ 12, 13 }); }
+
+//==============================================================================
+void DiscHeaderFields::refreshHeaderFields (bool clearFirst)
+{
+    const auto& project = session.project;
     const std::pair<juce::TextEditor*, juce::String> fields[] = {
         { albumTitleEditor.get(), clearFirst ? juce::String() : project.discTitle },
         { performerEditor.get(), clearFirst ? juce::String() : project.discPerformer },
@@ -38,7 +84,7 @@ void MainComponent::refreshHeaderFields (bool clearFirst)
 }
 
 //==============================================================================
-void MainComponent::textEditorTextChanged (juce::TextEditor& editor)
+void DiscHeaderFields::textEditorTextChanged (juce::TextEditor& editor)
 {
     if (&editor == mcnEditor.get())
         validateMcnField();
@@ -46,7 +92,7 @@ void MainComponent::textEditorTextChanged (juce::TextEditor& editor)
         showValidity (editor, isCDTextString (editor.getText()));
 }
 
-void MainComponent::validateMcnField()
+void DiscHeaderFields::validateMcnField()
 {
     const auto digits = mcnDigits (mcnEditor->getText());
     const auto valid = isMcnText (digits);
@@ -60,19 +106,21 @@ void MainComponent::validateMcnField()
     {
         lastMcnText = digits;
         mcnEditor->setText (digits + juce::String (eanCheckDigit (digits)), true);
-        mcnEditor->setHighlightedRegion ({ 12, 13 });
+        selectMcnCheckDigit();
         return;
     }
 
     lastMcnText = digits;
 }
 
-void MainComponent::showValidity (juce::TextEditor& editor, bool valid)
+void DiscHeaderFields::showValidity (juce::TextEditor& editor, bool valid)
 {
     if (valid)
     {
         editor.removeColour (juce::TextEditor::focusedOutlineColourId);
-        updateWindowTitle();
+
+        if (onShownValid != nullptr)
+            onShownValid();
     }
     else
     {
@@ -82,18 +130,18 @@ void MainComponent::showValidity (juce::TextEditor& editor, bool valid)
     editor.repaint();
 }
 
-bool MainComponent::isMarkedInvalid (const juce::TextEditor& editor)
+bool DiscHeaderFields::isMarkedInvalid (const juce::TextEditor& editor)
 {
     return editor.isColourSpecified (juce::TextEditor::focusedOutlineColourId);
 }
 
-void MainComponent::textEditorReturnKeyPressed (juce::TextEditor&)
+void DiscHeaderFields::textEditorReturnKeyPressed (juce::TextEditor&)
 {
     // Taking the focus away commits the field.
-    grabKeyboardFocus();
+    parent.grabKeyboardFocus();
 }
 
-void MainComponent::textEditorFocusLost (juce::TextEditor& editor)
+void DiscHeaderFields::textEditorFocusLost (juce::TextEditor& editor)
 {
     if (isMarkedInvalid (editor))
     {
@@ -105,8 +153,9 @@ void MainComponent::textEditorFocusLost (juce::TextEditor& editor)
 }
 
 //==============================================================================
-void MainComponent::commitHeaderFields (juce::TextEditor& editorThatLostFocus)
+void DiscHeaderFields::commitHeaderFields (juce::TextEditor& editorThatLostFocus)
 {
+    auto& project = session.project;
     commitDiscString (project.discTitle, albumTitleEditor->getText(), "Change disc title");
 
     const auto performer = performerEditor->getText();
@@ -126,21 +175,24 @@ void MainComponent::commitHeaderFields (juce::TextEditor& editorThatLostFocus)
     editorThatLostFocus.setTooltip (editorThatLostFocus.getText());
 }
 
-void MainComponent::commitDiscString (juce::String& target, const juce::String& newText, const juce::String& actionName)
+void DiscHeaderFields::commitDiscString (juce::String& target, const juce::String& newText,
+                                         const juce::String& actionName)
 {
     if (newText == target)
         return;
 
-    performProjectEdit (undoManager, std::make_unique<DiscCDTextStringChangeAction> (target, target, newText, *this),
+    performProjectEdit (session.undoManager,
+                        std::make_unique<DiscCDTextStringChangeAction> (target, target, newText, session.view),
                         actionName, Transaction::startNew);
 }
 
-void MainComponent::offerPerformerForAllTracks (const juce::String& performer)
+void DiscHeaderFields::offerPerformerForAllTracks (const juce::String& performer)
 {
-    const auto anyTrackHasPerformer = std::any_of (project.rows.begin(), project.rows.end(),
-                                                   [] (const RowPtr& row) { return row->performer.isNotEmpty(); });
+    const auto& rows = session.project.rows;
+    const auto anyTrackHasPerformer =
+        std::any_of (rows.begin(), rows.end(), [] (const RowPtr& row) { return row->performer.isNotEmpty(); });
 
-    if (! anyTrackHasPerformer && askYesNo (interaction, "Apply this performer name for all tracks?"))
+    if (! anyTrackHasPerformer && askYesNo (session.ui, "Apply this performer name for all tracks?"))
         setAllTrackPerformers (session, performer);
 }
 
