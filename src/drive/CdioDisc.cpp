@@ -1,0 +1,153 @@
+#include "drive/CdioDisc.h"
+
+#include "project/CDDuration.h"
+
+extern "C"
+{
+#include <cdio/cdio.h>
+#include <cdio/cdtext.h>
+}
+
+namespace vantrell
+{
+
+namespace
+{
+/** The lead-out of the first session (6750 sectors), the next session's lead-in (4500) and its
+    first track's pregap (150): how far a second session's first track lies behind the first
+    session's last sector. */
+constexpr int sessionGapSectors = 11400;
+
+juce::String takeLibraryString (char* text)
+{
+    const auto result = juce::String::fromUTF8 (text != nullptr ? text : "").trim();
+    cdio_free (text);
+    return result;
+}
+
+juce::String cdTextItem (const cdtext_t* cdText, cdtext_field_t field, int track)
+{
+    return juce::String::fromUTF8 (cdtext_get_const (cdText, field, (track_t) track));
+}
+} // namespace
+
+struct CdioDisc::Handle
+{
+    explicit Handle (CdIo_t* cdioToOwn) : cdio (cdioToOwn) {}
+    ~Handle() { cdio_destroy (cdio); }
+
+    CdIo_t* cdio;
+
+    JUCE_DECLARE_NON_COPYABLE (Handle)
+};
+
+std::unique_ptr<CdioDisc> CdioDisc::openDevice (const juce::String& path)
+{
+    if (auto* cdio = cdio_open (path.toRawUTF8(), DRIVER_DEVICE))
+        return std::unique_ptr<CdioDisc> (new CdioDisc (std::make_unique<Handle> (cdio)));
+
+    return {};
+}
+
+std::unique_ptr<CdioDisc> CdioDisc::openCueSheet (const juce::File& cueSheet)
+{
+    // libcdio's driver crashes later when the image is missing.
+    if (! cueSheet.withFileExtension ("bin").existsAsFile())
+        return {};
+
+    if (auto* cdio = cdio_open_cue (cueSheet.getFullPathName().toRawUTF8()))
+        return std::unique_ptr<CdioDisc> (new CdioDisc (std::make_unique<Handle> (cdio)));
+
+    return {};
+}
+
+CdioDisc::CdioDisc (std::unique_ptr<Handle> handleToUse) : handle (std::move (handleToUse)) {}
+
+CdioDisc::~CdioDisc() = default;
+
+int CdioDisc::getLeadOut() const { return (int) cdio_get_track_lsn (handle->cdio, CDIO_CDROM_LEADOUT_TRACK); }
+
+std::optional<DiscSessionLayout> CdioDisc::readFirstSessionLayout()
+{
+    auto* cdio = handle->cdio;
+    const auto first = (int) cdio_get_first_track_num (cdio);
+    const auto count = (int) cdio_get_num_tracks (cdio);
+    const auto leadOut = getLeadOut();
+
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || leadOut == CDIO_INVALID_LSN)
+        return {};
+
+    DiscSessionLayout layout;
+    layout.mcn = takeLibraryString (cdio_get_mcn (cdio));
+
+    for (int t = first; t < first + count; ++t)
+    {
+        if (cdio_get_track_format (cdio, (track_t) t) != TRACK_FORMAT_AUDIO)
+            break;
+
+        DiscTrackLayout track;
+        track.index1 = (int) cdio_get_track_lsn (cdio, (track_t) t);
+
+        if (track.index1 == CDIO_INVALID_LSN)
+            return {};
+
+        const auto pregap = (int) cdio_get_track_pregap_lsn (cdio, (track_t) t);
+        track.start = pregap != CDIO_INVALID_LSN && pregap < track.index1 ? pregap : track.index1;
+        track.isrc = takeLibraryString (cdio_get_track_isrc (cdio, (track_t) t));
+
+        if (! layout.tracks.empty())
+            layout.tracks.back().end = track.start - 1;
+
+        layout.tracks.push_back (track);
+    }
+
+    if (layout.tracks.empty())
+        return layout;
+
+    // A data track after the audio tracks lies in the next session, behind the audio session's
+    // lead-out and the data session's lead-in.
+    const auto lastAudio = first + (int) layout.tracks.size() - 1;
+    const auto followedByData = lastAudio < first + count - 1;
+    layout.tracks.back().end = followedByData
+                                   ? (int) cdio_get_track_lsn (cdio, (track_t) (lastAudio + 1)) - sessionGapSectors - 1
+                                   : leadOut - 1;
+    return layout;
+}
+
+bool CdioDisc::readAudioSectors (int sector, int numSectors, void* destination)
+{
+    // Images answer reads past their end with success and an untouched buffer.
+    if (sector < 0 || numSectors <= 0 || sector + numSectors > getLeadOut())
+        return false;
+
+    return cdio_read_audio_sectors (handle->cdio, destination, (lsn_t) sector, (uint32_t) numSectors)
+           == DRIVER_OP_SUCCESS;
+}
+
+std::optional<DiscCDText> CdioDisc::readCDText()
+{
+    const auto* cdText = cdio_get_cdtext (handle->cdio);
+
+    if (cdText == nullptr)
+        return {};
+
+    DiscCDText text;
+    text.languageCode = (int) cdtext_get_language (cdText);
+    text.discTitle = cdTextItem (cdText, CDTEXT_FIELD_TITLE, 0);
+    text.discPerformer = cdTextItem (cdText, CDTEXT_FIELD_PERFORMER, 0);
+
+    const auto first = (int) cdio_get_first_track_num (handle->cdio);
+    const auto count = (int) cdio_get_num_tracks (handle->cdio);
+
+    for (int t = first; t < first + count; ++t)
+    {
+        text.trackTitles.add (cdTextItem (cdText, CDTEXT_FIELD_TITLE, t));
+        text.trackPerformers.add (cdTextItem (cdText, CDTEXT_FIELD_PERFORMER, t));
+    }
+
+    return text;
+}
+
+void CdioDisc::setSpeed (int multiple) { cdio_set_speed (handle->cdio, multiple); }
+
+} // namespace vantrell

@@ -1,0 +1,78 @@
+#include "drive/ui/AudioBurnerDialog.h"
+
+#include "project/CDDuration.h"
+
+namespace vantrell
+{
+
+AudioBurnerDialog::AudioBurnerDialog (CDItem& project, DriveCatalogue& catalogueToUse, UserInteraction& uiToUse)
+    : DriveDialog (catalogueToUse, uiToUse, DrivePurpose::burning, "Export in progress", "Start burning",
+                   { 224, 296, 344 }),
+      burner (project, ui)
+{
+    addLabel (speedLabel, "Write Speed", { 24, 196, 104, 24 });
+    addLabel (bufferLabel, "Buffer", { 224, 196, 86, 24 });
+    addField (speedField, "speed", "0.0 x", { 120, 196, 50, 24 });
+    bufferBar.setComponentID ("buffer");
+    bufferBar.setBounds (278, 196, 128, 24);
+    addAndMakeVisible (bufferBar);
+
+    startButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff00863e));
+    startButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff00863e));
+
+    enableJobControls (false);
+    start();
+}
+
+AudioBurnerDialog::~AudioBurnerDialog()
+{
+    // The job must be gone before the burner it uses.
+    signalThreadShouldExit();
+    stopThread (60000);
+}
+
+juce::String AudioBurnerDialog::describeMedium (DiscDrive& drive, const MediumState& medium, bool& canStart)
+{
+    canStart = medium.present && medium.isCD && medium.blank;
+
+    if (medium.present)
+    {
+        const auto fastest = drive.getMaxWriteSpeed();
+
+        if (writeSpeed == 0)
+            writeSpeed = fastest;
+
+        // From the fastest listed speed down: the first one within reach keeps the choice.
+        const auto speeds = drive.getWriteSpeeds();
+
+        for (int i = speeds.size(); --i >= 0;)
+        {
+            if (speeds[i] >= writeSpeed && speeds[i] <= fastest)
+            {
+                writeSpeed = speeds[i];
+                break;
+            }
+        }
+    }
+
+    if (! medium.present)
+        return "No disc";
+
+    if (! medium.isCD)
+        return "Wrong mediatype, insert a CD";
+
+    if (medium.freeBlocks > 0 && medium.blank)
+        return juce::String (medium.freeBlocks / cd::framesPerMinute) + " min free (a blank disc)";
+
+    return "Insert a blank disc";
+}
+
+bool AudioBurnerDialog::runJob (DiscDrive& drive) { return burner.burn (drive, writeSpeed, *this); }
+
+void AudioBurnerDialog::enableJobControls (bool enabled) { bufferBar.setEnabled (enabled); }
+
+void AudioBurnerDialog::showBuffer (double fill) { buffer = fill; }
+
+void AudioBurnerDialog::showSpeed (const juce::String& text) { setFieldText (speedField, text); }
+
+} // namespace vantrell

@@ -1,0 +1,50 @@
+#include "drive/ui/DriveDialogFactory.h"
+
+#include "app/StoredSettings.h"
+#include "core/AppInfo.h"
+#include "drive/ui/AudioBurnerDialog.h"
+#include "drive/ui/RipperDialog.h"
+
+namespace vantrell
+{
+
+DriveDialogFactory::DriveDialogFactory (UserInteraction& uiToUse, std::unique_ptr<DriveCatalogue> catalogueToUse)
+    : ui (uiToUse), catalogue (std::move (catalogueToUse))
+{
+}
+
+juce::File DriveDialogFactory::defaultImageFolder()
+{
+    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const auto base =
+        juce::File::isAbsolutePath (dataHome)
+            ? juce::File (dataHome)
+            : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+    return base.getChildFile (juce::String (appName).replaceCharacter (' ', '_')).getChildFile ("Disc image");
+}
+
+std::unique_ptr<DriveDialogFactory> DriveDialogFactory::createForSettings (UserInteraction& ui)
+{
+    const auto folder = StoredSettings::getInstance()->getProperties().getValue (
+        imageFolderKey, defaultImageFolder().getFullPathName());
+    const auto imageFolder = juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
+    return std::make_unique<DriveDialogFactory> (ui, std::make_unique<SystemDriveCatalogue> (imageFolder));
+}
+
+std::unique_ptr<juce::Component> DriveDialogFactory::createCopyDialog (CDItem& project, const juce::File& tempFolder)
+{
+    return std::make_unique<RipperDialog> (project, tempFolder, *catalogue, ui);
+}
+
+bool DriveDialogFactory::discCopied (juce::Component& copyDialog) const
+{
+    auto* ripper = dynamic_cast<RipperDialog*> (&copyDialog);
+    return ripper != nullptr && ripper->discCopied();
+}
+
+std::unique_ptr<juce::Component> DriveDialogFactory::createBurnDialog (CDItem& project)
+{
+    return std::make_unique<AudioBurnerDialog> (project, *catalogue, ui);
+}
+
+} // namespace vantrell

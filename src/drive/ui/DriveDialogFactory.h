@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/UserInteraction.h"
+#include "drive/DiscDriveDialogs.h"
+#include "drive/DriveCatalogue.h"
+
+namespace vantrell
+{
+
+/**
+    Makes the burner and copy dialogs on a set of drives; the workflow hosts them. The
+    application's drives are this machine's, with the disc-image drive on the folder that the
+    settings name. Message thread.
+*/
+class DriveDialogFactory final : public DiscDriveDialogs
+{
+public:
+    DriveDialogFactory (UserInteraction& ui, std::unique_ptr<DriveCatalogue> catalogue);
+
+    /** The settings key of the image drive's folder; an empty value switches the drive off. */
+    static constexpr const char* imageFolderKey = "imagedrivefolder";
+
+    /** The image drive's folder when the settings name none: below $XDG_DATA_HOME (or
+        ~/.local/share). */
+    static juce::File defaultImageFolder();
+
+    /** This machine's drives, the image drive as the settings say. */
+    static std::unique_ptr<DriveDialogFactory> createForSettings (UserInteraction& ui);
+
+    std::unique_ptr<juce::Component> createCopyDialog (CDItem& project, const juce::File& tempFolder) override;
+    bool discCopied (juce::Component& copyDialog) const override;
+    std::unique_ptr<juce::Component> createBurnDialog (CDItem& project) override;
+
+private:
+    UserInteraction& ui;
+    std::unique_ptr<DriveCatalogue> catalogue;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveDialogFactory)
+};
+
+} // namespace vantrell
