@@ -51,6 +51,10 @@ public:
     static constexpr const char* imageDriveName = "Disc image (folder)";
     static constexpr const char* imagePrefix = "image:";
 
+    /** The image drive's folder when no other is named: below $XDG_DATA_HOME (or
+        ~/.local/share). */
+    static juce::File defaultImageFolder();
+
     bool initialise() override;
     juce::Array<DriveEntry> listDrives (DrivePurpose purpose) override;
     std::unique_ptr<DiscDrive> openDrive (const juce::String& address) override;

@@ -1,3 +1,4 @@
+#include "core/AppInfo.h"
 #include "drive/DriveCatalogue.h"
 #include "drive/ImageDrive.h"
 #include "drive/OpticalDrive.h"
@@ -6,6 +7,16 @@ namespace vantrell
 {
 
 SystemDriveCatalogue::SystemDriveCatalogue (const juce::File& imageFolderToUse) : imageFolder (imageFolderToUse) {}
+
+juce::File SystemDriveCatalogue::defaultImageFolder()
+{
+    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const auto base =
+        juce::File::isAbsolutePath (dataHome)
+            ? juce::File (dataHome)
+            : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+    return base.getChildFile (juce::String (appName).replaceCharacter (' ', '_')).getChildFile ("Disc image");
+}
 
 bool SystemDriveCatalogue::initialise() { return OpticalDrive::initialiseLibrary(); }
 

@@ -1,7 +1,5 @@
 #include "drive/ui/AudioBurnerDialog.h"
 
-#include "project/CDDuration.h"
-
 namespace vantrell
 {
 
@@ -31,40 +29,27 @@ AudioBurnerDialog::~AudioBurnerDialog()
     stopThread (60000);
 }
 
-juce::String AudioBurnerDialog::describeMedium (DiscDrive& drive, const MediumState& medium, bool& canStart)
+void AudioBurnerDialog::chooseSpeed (DiscDrive& drive, DriveChoice choice)
 {
-    canStart = medium.present && medium.isCD && medium.blank;
+    if (choice == DriveChoice::newDrive)
+        writeSpeed = 0;
 
-    if (medium.present)
+    const auto fastest = drive.getMaxWriteSpeed();
+
+    if (writeSpeed == 0)
+        writeSpeed = fastest;
+
+    // From the fastest listed speed down: the first one within reach keeps the choice.
+    const auto speeds = drive.getWriteSpeeds();
+
+    for (int i = speeds.size(); --i >= 0;)
     {
-        const auto fastest = drive.getMaxWriteSpeed();
-
-        if (writeSpeed == 0)
-            writeSpeed = fastest;
-
-        // From the fastest listed speed down: the first one within reach keeps the choice.
-        const auto speeds = drive.getWriteSpeeds();
-
-        for (int i = speeds.size(); --i >= 0;)
+        if (speeds[i] >= writeSpeed && speeds[i] <= fastest)
         {
-            if (speeds[i] >= writeSpeed && speeds[i] <= fastest)
-            {
-                writeSpeed = speeds[i];
-                break;
-            }
+            writeSpeed = speeds[i];
+            break;
         }
     }
-
-    if (! medium.present)
-        return "No disc";
-
-    if (! medium.isCD)
-        return "Wrong mediatype, insert a CD";
-
-    if (medium.freeBlocks > 0 && medium.blank)
-        return juce::String (medium.freeBlocks / cd::framesPerMinute) + " min free (a blank disc)";
-
-    return "Insert a blank disc";
 }
 
 bool AudioBurnerDialog::runJob (DiscDrive& drive) { return burner.burn (drive, writeSpeed, *this); }

@@ -18,7 +18,7 @@ public:
     ~AudioBurnerDialog() override;
 
 private:
-    juce::String describeMedium (DiscDrive& drive, const MediumState& medium, bool& canStart) override;
+    void chooseSpeed (DiscDrive& drive, DriveChoice choice) override;
     bool runJob (DiscDrive& drive) override;
     void enableJobControls (bool enabled) override;
     void showBuffer (double fill) override;

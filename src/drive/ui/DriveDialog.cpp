@@ -1,5 +1,7 @@
 #include "drive/ui/DriveDialog.h"
 
+#include "drive/MediumStatus.h"
+
 namespace vantrell
 {
 
@@ -117,6 +119,7 @@ void DriveDialog::openSelectedDrive()
 {
     const auto index = deviceList.getSelectedId() - 1;
     currentDrive.reset();
+    driveChoice = DriveChoice::newDrive;
 
     if (index < 0)
     {
@@ -135,10 +138,17 @@ void DriveDialog::refreshMedium()
     if (currentDrive == nullptr)
         return;
 
-    auto canStart = false;
-    showStatus (describeMedium (*currentDrive, currentDrive->getMediumState(), canStart));
+    const auto medium = currentDrive->getMediumState();
+
+    if (medium.present)
+    {
+        chooseSpeed (*currentDrive, driveChoice);
+        driveChoice = DriveChoice::sameDrive;
+    }
+
+    showStatus (describeMedium (medium, purpose));
     setControlsEnabled (true);
-    startButton.setEnabled (canStart);
+    startButton.setEnabled (mediumSuitsJob (medium, purpose));
 }
 
 void DriveDialog::setControlsEnabled (bool enabled)

@@ -48,8 +48,15 @@ protected:
     /** Lists the drives and opens the first; the subclass calls it once its controls exist. */
     void start();
 
-    /** The media state's text for the status field, and whether "Start" may be pressed. */
-    virtual juce::String describeMedium (DiscDrive& drive, const MediumState& medium, bool& canStart) = 0;
+    /** Whether the drive was just opened (its speed is chosen anew) or is still the same. */
+    enum class DriveChoice
+    {
+        newDrive,
+        sameDrive
+    };
+
+    /** Called with every media refresh while a disc is present, to choose the job's speed. */
+    virtual void chooseSpeed (DiscDrive& drive, DriveChoice choice) = 0;
 
     /** Runs the job on the worker thread; true when the window should close afterwards. */
     virtual bool runJob (DiscDrive& drive) = 0;
@@ -91,6 +98,7 @@ private:
     juce::Array<DriveEntry> drives;
     std::unique_ptr<DiscDrive> currentDrive;
     std::atomic<bool> idle { true };
+    DriveChoice driveChoice = DriveChoice::newDrive;
 
     juce::Label deviceLabel, statusLabel, progressLabel, elapsedLabel, remainingLabel;
     juce::ComboBox deviceList;

@@ -1,7 +1,6 @@
 #include "drive/ui/DriveDialogFactory.h"
 
 #include "app/StoredSettings.h"
-#include "core/AppInfo.h"
 #include "drive/ui/AudioBurnerDialog.h"
 #include "drive/ui/RipperDialog.h"
 
@@ -13,20 +12,10 @@ DriveDialogFactory::DriveDialogFactory (UserInteraction& uiToUse, std::unique_pt
 {
 }
 
-juce::File DriveDialogFactory::defaultImageFolder()
-{
-    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const auto base =
-        juce::File::isAbsolutePath (dataHome)
-            ? juce::File (dataHome)
-            : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-    return base.getChildFile (juce::String (appName).replaceCharacter (' ', '_')).getChildFile ("Disc image");
-}
-
 std::unique_ptr<DriveDialogFactory> DriveDialogFactory::createForSettings (UserInteraction& ui)
 {
     const auto folder = StoredSettings::getInstance()->getProperties().getValue (
-        imageFolderKey, defaultImageFolder().getFullPathName());
+        imageFolderKey, SystemDriveCatalogue::defaultImageFolder().getFullPathName());
     const auto imageFolder = juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
     return std::make_unique<DriveDialogFactory> (ui, std::make_unique<SystemDriveCatalogue> (imageFolder));
 }

@@ -20,10 +20,6 @@ public:
     /** The settings key of the image drive's folder; an empty value switches the drive off. */
     static constexpr const char* imageFolderKey = "imagedrivefolder";
 
-    /** The image drive's folder when the settings name none: below $XDG_DATA_HOME (or
-        ~/.local/share). */
-    static juce::File defaultImageFolder();
-
     /** This machine's drives, the image drive as the settings say. */
     static std::unique_ptr<DriveDialogFactory> createForSettings (UserInteraction& ui);
 

@@ -1,7 +1,5 @@
 #include "drive/ui/RipperDialog.h"
 
-#include "project/CDDuration.h"
-
 namespace vantrell
 {
 
@@ -21,23 +19,13 @@ RipperDialog::~RipperDialog()
     stopThread (60000);
 }
 
-juce::String RipperDialog::describeMedium (DiscDrive& drive, const MediumState& medium, bool& canStart)
+void RipperDialog::chooseSpeed (DiscDrive& drive, DriveChoice choice)
 {
-    canStart = medium.present && medium.isCD && ! medium.blank;
+    if (choice == DriveChoice::newDrive)
+        readSpeed = 0;
 
-    if (medium.present && readSpeed == 0)
+    if (readSpeed == 0)
         readSpeed = drive.getMaxReadSpeed();
-
-    if (! medium.present)
-        return "No disc";
-
-    if (! medium.isCD)
-        return "Wrong mediatype, insert a CD";
-
-    if (medium.freeBlocks > 0 && medium.blank)
-        return juce::String (medium.freeBlocks / cd::framesPerMinute) + " min free (a blank disc)";
-
-    return "Disc contains data";
 }
 
 bool RipperDialog::runJob (DiscDrive& drive)

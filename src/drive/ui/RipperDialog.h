@@ -21,7 +21,7 @@ public:
     bool discCopied() const noexcept { return copied; }
 
 private:
-    juce::String describeMedium (DiscDrive& drive, const MediumState& medium, bool& canStart) override;
+    void chooseSpeed (DiscDrive& drive, DriveChoice choice) override;
     bool runJob (DiscDrive& drive) override;
     void enableJobControls (bool) override {}
 
