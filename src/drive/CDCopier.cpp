@@ -1,5 +1,6 @@
 #include "drive/CDCopier.h"
 
+#include "ddp/CDTextFile.h"
 #include "project/TextRules.h"
 
 namespace vantrell
@@ -262,32 +263,44 @@ juce::String CDCopier::cleanText (const juce::String& text)
 void CDCopier::takeCDText (DiscDrive& drive, DriveJobView& view)
 {
     view.showStatus ("Reading CD Text...");
-    const auto text = drive.readCDText();
+    const auto packs = drive.readCDText();
 
-    if (! text.has_value())
+    if (! packs.has_value())
     {
         showWarning (ui, "No CD-Text on the disk or CD-Text unaware drive.");
         return;
     }
 
-    project.languageCode = text->languageCode;
-    project.discPerformer = cleanText (text->discPerformer);
-    project.discTitle = cleanText (text->discTitle);
+    // The packs are read into a copy of the track list, so that only the title and performer
+    // of the disc and of each track are taken over.
+    CDItem text;
+    text.reset();
+
+    for (auto& row : project.rows)
+        if (row->index == 1)
+            text.rows.push_back (makeRow ({ row->track, 1 }));
+
+    if (! readCDTextPacks (text, *packs, ui))
+        return;
+
+    project.languageCode = text.languageCode;
+    project.discPerformer = cleanText (text.discPerformer);
+    project.discTitle = cleanText (text.discTitle);
     project.discSongwriter = project.discComposer = project.discArranger = project.discMessage =
         project.discIdentification = {};
     project.genreCode = 0;
 
-    int t = 1;
+    auto textRow = text.rows.begin();
 
     for (auto& row : project.rows)
     {
-        if (row->index != 1 || row->track != t)
+        if (row->index != 1 || textRow == text.rows.end())
             continue;
 
-        row->performer = cleanText (text->trackPerformers[t - 1]);
-        row->title = cleanText (text->trackTitles[t - 1]);
+        row->performer = cleanText ((*textRow)->performer);
+        row->title = cleanText ((*textRow)->title);
         row->songwriter = row->composer = row->arranger = row->message = {};
-        ++t;
+        ++textRow;
     }
 
     if (cdTextReplaced)

@@ -5,7 +5,6 @@
 extern "C"
 {
 #include <cdio/cdio.h>
-#include <cdio/cdtext.h>
 }
 
 namespace vantrell
@@ -23,11 +22,6 @@ juce::String takeLibraryString (char* text)
     const auto result = juce::String::fromUTF8 (text != nullptr ? text : "").trim();
     cdio_free (text);
     return result;
-}
-
-juce::String cdTextItem (const cdtext_t* cdText, cdtext_field_t field, int track)
-{
-    return juce::String::fromUTF8 (cdtext_get_const (cdText, field, (track_t) track));
 }
 } // namespace
 
@@ -124,28 +118,24 @@ bool CdioDisc::readAudioSectors (int sector, int numSectors, void* destination)
            == DRIVER_OP_SUCCESS;
 }
 
-std::optional<DiscCDText> CdioDisc::readCDText()
+std::optional<juce::MemoryBlock> CdioDisc::readCDText()
 {
-    const auto* cdText = cdio_get_cdtext (handle->cdio);
+    // The drive's answer: a 4-byte header (the length of what follows, two reserved bytes), then
+    // the packs. libcdio's own parser of them is not used: it moves the titles of a disc without
+    // a disc title one track up.
+    auto* raw = cdio_get_cdtext_raw (handle->cdio);
 
-    if (cdText == nullptr)
+    if (raw == nullptr)
         return {};
 
-    DiscCDText text;
-    text.languageCode = (int) cdtext_get_language (cdText);
-    text.discTitle = cdTextItem (cdText, CDTEXT_FIELD_TITLE, 0);
-    text.discPerformer = cdTextItem (cdText, CDTEXT_FIELD_PERFORMER, 0);
+    const auto length = (size_t) ((raw[0] << 8) | raw[1]);
+    std::optional<juce::MemoryBlock> packs;
 
-    const auto first = (int) cdio_get_first_track_num (handle->cdio);
-    const auto count = (int) cdio_get_num_tracks (handle->cdio);
+    if (length > 2)
+        packs = juce::MemoryBlock (raw + 4, (length - 2) / 18 * 18);
 
-    for (int t = first; t < first + count; ++t)
-    {
-        text.trackTitles.add (cdTextItem (cdText, CDTEXT_FIELD_TITLE, t));
-        text.trackPerformers.add (cdTextItem (cdText, CDTEXT_FIELD_PERFORMER, t));
-    }
-
-    return text;
+    cdio_free (raw);
+    return packs;
 }
 
 void CdioDisc::setSpeed (int multiple) { cdio_set_speed (handle->cdio, multiple); }

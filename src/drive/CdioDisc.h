@@ -29,7 +29,7 @@ public:
     /** False unless all numSectors sectors lie on the disc and were read. */
     bool readAudioSectors (int sector, int numSectors, void* destination);
 
-    std::optional<DiscCDText> readCDText();
+    std::optional<juce::MemoryBlock> readCDText();
 
     /** The first sector after the disc's last track. */
     int getLeadOut() const;

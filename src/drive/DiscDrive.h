@@ -27,14 +27,6 @@ struct DiscSessionLayout
     std::vector<DiscTrackLayout> tracks;
 };
 
-/** The CD-Text that copying takes over: the first block's titles and performers. */
-struct DiscCDText
-{
-    int languageCode = 0;
-    juce::String discTitle, discPerformer;
-    juce::StringArray trackTitles, trackPerformers; ///< element 0 is track 1
-};
-
 /** What is in the drive. */
 struct MediumState
 {
@@ -136,8 +128,8 @@ public:
         sector; false unless every byte was read. */
     virtual bool readAudioSectors (int sector, int numSectors, void* destination) = 0;
 
-    /** The disc's CD-Text, or nothing when it has none. */
-    virtual std::optional<DiscCDText> readCDText() = 0;
+    /** The disc's CD-Text packs (18 bytes each, no header), or nothing when it has none. */
+    virtual std::optional<juce::MemoryBlock> readCDText() = 0;
 
     /** Why the last operation failed, prefixed "System error:\n" or "Device error:\n"; empty
         when the drive has nothing to say. */

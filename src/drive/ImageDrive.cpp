@@ -332,12 +332,21 @@ bool ImageDrive::readAudioSectors (int sector, int numSectors, void* destination
                     + " of the image.");
 }
 
-std::optional<DiscCDText> ImageDrive::readCDText()
+std::optional<juce::MemoryBlock> ImageDrive::readCDText()
 {
-    if (auto* cdio = openDisc())
-        return cdio->readCDText();
+    const auto file = folder.getChildFile (cdTextName);
 
-    return {};
+    if (! file.existsAsFile())
+        return {};
+
+    juce::MemoryBlock packs;
+    file.loadFileAsData (packs);
+
+    // A CD-Text file written by other tools may start with the 4-byte header of the drive's answer.
+    if (packs.getSize() % 18 == 4)
+        packs.removeSection (0, 4);
+
+    return packs;
 }
 
 } // namespace vantrell

@@ -48,7 +48,7 @@ public:
     int getSessionCount() override;
     std::optional<DiscSessionLayout> readFirstSessionLayout() override;
     bool readAudioSectors (int sector, int numSectors, void* destination) override;
-    std::optional<DiscCDText> readCDText() override;
+    std::optional<juce::MemoryBlock> readCDText() override;
     juce::String getLastError() override;
 
     /** The cue sheet of a session layout, its samples in imageName and its CD-Text in

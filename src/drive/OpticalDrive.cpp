@@ -516,7 +516,7 @@ bool OpticalDrive::readAudioSectors (int sector, int numSectors, void* destinati
                         + juce::String (sector + numSectors - 1) + "."));
 }
 
-std::optional<DiscCDText> OpticalDrive::readCDText()
+std::optional<juce::MemoryBlock> OpticalDrive::readCDText()
 {
     if (auto* cdio = openReader())
         return cdio->readCDText();
