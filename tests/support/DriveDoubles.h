@@ -4,6 +4,7 @@
 #include "drive/DriveJobView.h"
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 
@@ -51,6 +52,7 @@ class DriveDouble final : public DiscDrive
 public:
     MediumState medium { true, true, false, true, false, 359999 };
     bool sessionAtOnce = true, trackAtOnce = true, writeSucceeds = true;
+    bool ignoresStop = false; ///< a drive that finishes its write whatever it is told
     int sessions = 1;
     std::optional<DiscSessionLayout> layout;
     int failReadAtSector = -1; ///< a read that covers this sector fails
@@ -81,7 +83,7 @@ public:
 
         for (int step = 1; step <= 4; ++step)
         {
-            if (! observer.shouldContinue())
+            if (! observer.shouldContinue() && ! ignoresStop)
                 return false;
 
             observer.driveProgress (step, 4, 0.5, 1764);
