@@ -58,8 +58,8 @@ public:
     int failReadAtSector = -1; ///< a read that covers this sector fails
     juce::String errorText = "Device error:\nThe drive said no.";
 
-    /** Called while a write runs, before it reports its progress; lets a test hold the write. */
-    std::function<void()> duringWrite;
+    /** Called while a write or a read runs; lets a test hold the job. */
+    std::function<void()> duringWrite, duringRead;
 
     MediumState getMediumState() override { return medium; }
     int getMaxWriteSpeed() override { return 7056; }
@@ -99,6 +99,9 @@ public:
 
     bool readAudioSectors (int sector, int numSectors, void* destination) override
     {
+        if (duringRead)
+            duringRead();
+
         if (failReadAtSector >= sector && failReadAtSector < sector + numSectors)
             return false;
 

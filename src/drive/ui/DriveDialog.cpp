@@ -49,8 +49,12 @@ DriveDialog::DriveDialog (DriveCatalogue& catalogueToUse, UserInteraction& uiToU
     addButton (ejectButton, "eject", "Eject", { 256, 68, 75, 24 });
     addButton (closeButton, "close", "Close", { 331, 68, 75, 24 });
 
-    setControlsEnabled (false);
-    exitButton.setEnabled (true);
+    // Until a drive is open only "Exit" is of use; the subclass disables its own controls.
+    for (juce::Component* control :
+         { (juce::Component*) &deviceList, (juce::Component*) &progressBar, (juce::Component*) &startButton,
+           (juce::Component*) &ejectButton, (juce::Component*) &closeButton })
+        control->setEnabled (false);
+
     setSize (430, geometry.height);
 }
 
@@ -66,6 +70,7 @@ void DriveDialog::addLabel (juce::Label& label, const juce::String& text, juce::
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centredLeft);
     label.setEditable (false);
+    label.setColour (juce::Label::textColourId, juce::Colours::black);
     label.setBounds (bounds);
     addAndMakeVisible (label);
 }
@@ -78,6 +83,7 @@ void DriveDialog::addField (juce::TextEditor& field, const juce::String& id, con
     field.setCaretVisible (false);
     field.setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
     field.setColour (juce::TextEditor::outlineColourId, juce::Colours::black.withAlpha (0.5f));
+    field.setColour (juce::TextEditor::textColourId, juce::Colours::black);
     field.setText (text, false);
     field.setBounds (bounds);
     addAndMakeVisible (field);
