@@ -25,6 +25,7 @@ AudioBurnerDialog::AudioBurnerDialog (CDItem& project, DriveCatalogue& catalogue
 AudioBurnerDialog::~AudioBurnerDialog()
 {
     // The job must be gone before the burner it uses.
+    ui.abandon();
     signalThreadShouldExit();
     stopThread (60000);
 }

@@ -61,6 +61,7 @@ DriveDialog::DriveDialog (DriveCatalogue& catalogueToUse, UserInteraction& uiToU
 DriveDialog::~DriveDialog()
 {
     stopTimer();
+    ui.abandon();
     signalThreadShouldExit();
     stopThread (60000);
 }

@@ -3,43 +3,58 @@
 namespace vantrell
 {
 
-namespace
-{
-template <typename Result>
-Result onMessageThread (const std::function<Result()>& call)
-{
-    auto* manager = juce::MessageManager::getInstance();
+MessageThreadInteraction::MessageThreadInteraction (UserInteraction& targetToUse) : target (targetToUse) {}
 
-    if (manager->isThisTheMessageThread())
+template <typename Result>
+Result MessageThreadInteraction::onMessageThread (std::function<Result()> call, Result whenAbandoned)
+{
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
         return call();
 
-    Result result {};
-    std::function<void()> job = [&result, &call] { result = call(); };
-    manager->callFunctionOnMessageThread (
-        [] (void* data) -> void* {
-            (*static_cast<std::function<void()>*> (data))();
-            return nullptr;
-        },
-        &job);
-    return result;
-}
-} // namespace
+    // Shared with the message thread's callback, which may run after this thread gave up.
+    struct Exchange
+    {
+        juce::WaitableEvent done;
+        std::atomic<bool> givenUp { false };
+        Result result {};
+    };
 
-MessageThreadInteraction::MessageThreadInteraction (UserInteraction& targetToUse) : target (targetToUse) {}
+    auto exchange = std::make_shared<Exchange>();
+    juce::MessageManager::callAsync ([exchange, call] {
+        if (! exchange->givenUp)
+            exchange->result = call();
+
+        exchange->done.signal();
+    });
+
+    while (! exchange->done.wait (50))
+    {
+        if (abandoned)
+        {
+            exchange->givenUp = true;
+            return whenAbandoned;
+        }
+    }
+
+    return exchange->result;
+}
 
 int MessageThreadInteraction::showMessage (const MessageBox& box)
 {
-    return onMessageThread<int> ([this, &box] { return target.showMessage (box); });
+    // Copies: the call may run after this thread gave up and left.
+    return onMessageThread<int> ([&targetToUse = target, box] { return targetToUse.showMessage (box); }, -1);
 }
 
 juce::Array<juce::File> MessageThreadInteraction::chooseFiles (const FileChooserRequest& request)
 {
-    return onMessageThread<juce::Array<juce::File>> ([this, &request] { return target.chooseFiles (request); });
+    return onMessageThread<juce::Array<juce::File>> (
+        [&targetToUse = target, request] { return targetToUse.chooseFiles (request); }, {});
 }
 
 bool MessageThreadInteraction::runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job)
 {
-    return onMessageThread<bool> ([this, &window, &job] { return target.runJob (window, job); });
+    return onMessageThread<bool> ([&targetToUse = target, window, job] { return targetToUse.runJob (window, job); },
+                                  false);
 }
 
 } // namespace vantrell

@@ -15,6 +15,7 @@ RipperDialog::RipperDialog (CDItem& project, const juce::File& folder, DriveCata
 RipperDialog::~RipperDialog()
 {
     // The job must be gone before the copier it uses.
+    ui.abandon();
     signalThreadShouldExit();
     stopThread (60000);
 }

@@ -249,3 +249,33 @@ TEST (DriveDialogs, AFailingReadEndsTheCopyWithItsMessagesAndClosesTheWindow)
     EXPECT_FALSE (ripper.discCopied());
     EXPECT_TRUE (project.rows.empty());
 }
+
+TEST (DriveDialogs, ClosingTheDialogWhileItsJobWaitsForAnAnswerEndsTheJobWithoutTheBox)
+{
+    TemporaryFolder temp;
+    CDItem project;
+    project.reset();
+    project.rows = { fileRow (1, 1, makeCDTone (temp / "a.wav", 588 * 100), 100) };
+    project.layoutProject();
+
+    juce::WaitableEvent writing { true }, proceed { true };
+    auto catalogue = oneDrive ([&] (DriveDouble& drive) {
+        drive.writeSucceeds = false;
+        drive.duringWrite = [&] {
+            writing.signal();
+            proceed.wait (30000);
+        };
+    });
+
+    ScriptedInteraction ui;
+    auto burner = std::make_unique<AudioBurnerDialog> (project, catalogue, ui);
+    click (*burner, "start");
+    ASSERT_TRUE (pumpUntil ([&] { return writing.wait (0); }, 30000));
+
+    // The message loop is not run from here on: the job's error box waits for it.
+    proceed.signal();
+    burner.reset();
+    pumpMessages (200);
+
+    EXPECT_TRUE (ui.boxes.empty()) << ui.transcript().joinIntoString ("\n");
+}
