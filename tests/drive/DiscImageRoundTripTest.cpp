@@ -315,3 +315,26 @@ TEST (DiscImageRoundTrip, AHandWrittenCueSheetWithASoxImageCopiesIntoTheExpected
 
     EXPECT_TRUE (soxCDAudio (temp / "audio.wav", temp.get()) == bytesOf (image / "disc.bin"));
 }
+
+TEST (DiscImageRoundTrip, ACueSheetThatReachesPastItsImageFailsInsteadOfCopyingSilence)
+{
+    TemporaryFolder temp;
+    const auto image = temp / "image";
+    image.createDirectory();
+    expectToolSucceeds ({ "sox", "-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer", "-L", "-t", "raw",
+                          (image / "disc.bin").getFullPathName(), "synth", "10", "sine", "300" });
+    (image / "disc.cue")
+        .replaceWithText ("FILE \"disc.bin\" BINARY\n"
+                          "  TRACK 01 AUDIO\n"
+                          "    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n"
+                          "    INDEX 01 00:20:00\n");
+
+    CDItem copy;
+    copy.discTitle = "before";
+    ScriptedInteraction ui;
+    ui.answer ("OK");
+    EXPECT_FALSE (copyFromImage (copy, image, temp.get(), ui));
+    EXPECT_EQ (ui.transcript(), juce::StringArray ("Error!|Could not read track information."));
+    EXPECT_TRUE (copy.rows.empty());
+}
