@@ -39,7 +39,7 @@ TEST (DriveCommands, BurnThenCopyThenMakeFromTheCopiedProject)
     const auto again = runCli (
         { "burn", "--project", project.getFullPathName(), "--drive", "image:" + (temp / "image").getFullPathName() });
     EXPECT_EQ (again.status, 1);
-    EXPECT_EQ (again.err, "vantrell burn: Insert a blank disc\n");
+    EXPECT_TRUE (again.err.contains ("vantrell burn: Insert a blank disc\n")) << again.err;
 
     const auto copied = runCli ({ "copy", "--drive", "image:" + (temp / "image").getFullPathName(), "--out",
                                   (temp / "copy").getFullPathName() });
@@ -100,7 +100,8 @@ TEST (DriveCommands, MistakesAndDisksThatDoNotSuitGiveNonZeroStatus)
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
         const auto result = runCli (c.arguments);
         EXPECT_EQ (result.status, c.status);
-        EXPECT_TRUE (result.err.startsWith (c.error)) << result.err;
+        // A debug build's library prints its banner first.
+        EXPECT_TRUE (result.err.contains (juce::String (c.error) + "\n")) << result.err;
     }
 }
 

@@ -101,7 +101,7 @@ void DriveDialog::start()
 {
     if (! catalogue.initialise())
     {
-        ui.showMessage ({ MessageIcon::warning, "Error!", "Unable to initialize CD writing engine.", { "OK" } });
+        showError (ui, "Unable to initialize CD writing engine.");
         return;
     }
 
