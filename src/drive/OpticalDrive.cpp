@@ -75,8 +75,8 @@ bool OpticalDrive::initialiseLibrary()
         if (burn_initialize() != 1)
             return false;
 
-        // The product tells its own messages; libburn's go to getLastError.
-        burn_msgs_set_severities (const_cast<char*> ("NEVER"), const_cast<char*> ("NEVER"),
+        // The product tells its own messages: libburn's are queued for getLastError, never printed.
+        burn_msgs_set_severities (const_cast<char*> ("SORRY"), const_cast<char*> ("NEVER"),
                                   const_cast<char*> ("vantrell: "));
         return true;
     }();
