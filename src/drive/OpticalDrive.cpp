@@ -60,8 +60,12 @@ struct OpticalDrive::Burner
 {
     ~Burner()
     {
-        burn_drive_release (drive, eject ? 1 : 0);
-        burn_drive_info_free (info);
+        // A grab that failed leaves nothing to let go of.
+        if (drive != nullptr)
+            burn_drive_release (drive, eject ? 1 : 0);
+
+        if (info != nullptr)
+            burn_drive_info_free (info);
     }
 
     burn_drive_info* info = nullptr;
@@ -169,7 +173,12 @@ OpticalDrive::Burner* OpticalDrive::grab()
     if (burn_drive_convert_fs_adr (const_cast<char*> (path.toRawUTF8()), address) <= 0
         || burn_drive_scan_and_grab (&newBurner->info, address, 0) != 1)
     {
+        lastError = {};
         takeLibraryError();
+
+        if (lastError.isEmpty())
+            fail ("Could not open the drive " + path + ".");
+
         return nullptr;
     }
 
