@@ -5,6 +5,7 @@
 extern "C"
 {
 #include <cdio/cdio.h>
+#include <cdio/logging.h>
 }
 
 namespace vantrell
@@ -17,11 +18,28 @@ namespace
     session's last sector. */
 constexpr int sessionGapSectors = 11400;
 
-juce::String takeLibraryString (char* text)
+/** libcdio's own handler ends the process on an error, such as a malformed cue sheet; here its
+    messages are dropped, and the failing call's result tells what went wrong. */
+void ignoreLibraryMessages (cdio_log_level_t, const char*) {}
+
+void quietenLibrary()
 {
-    const auto result = juce::String::fromUTF8 (text != nullptr ? text : "").trim();
+    static const auto previous = cdio_log_set_handler (ignoreLibraryMessages);
+    juce::ignoreUnused (previous);
+}
+
+/** An MCN or ISRC as the library gives it: codes are printable ASCII, and a cue sheet may hold
+    anything, which is dropped here (it would not even be valid UTF-8). */
+juce::String takeLibraryCode (char* text)
+{
+    juce::String code;
+
+    for (auto* c = text; c != nullptr && *c != 0; ++c)
+        if (*c >= 0x20 && *c <= 0x7e)
+            code += (juce::juce_wchar) *c;
+
     cdio_free (text);
-    return result;
+    return code.trim();
 }
 } // namespace
 
@@ -37,6 +55,8 @@ struct CdioDisc::Handle
 
 std::unique_ptr<CdioDisc> CdioDisc::openDevice (const juce::String& path)
 {
+    quietenLibrary();
+
     if (auto* cdio = cdio_open (path.toRawUTF8(), DRIVER_DEVICE))
         return std::unique_ptr<CdioDisc> (new CdioDisc (std::make_unique<Handle> (cdio)));
 
@@ -45,6 +65,8 @@ std::unique_ptr<CdioDisc> CdioDisc::openDevice (const juce::String& path)
 
 std::unique_ptr<CdioDisc> CdioDisc::openCueSheet (const juce::File& cueSheet)
 {
+    quietenLibrary();
+
     // libcdio's driver crashes later when the image is missing.
     if (! cueSheet.withFileExtension ("bin").existsAsFile())
         return {};
@@ -72,7 +94,7 @@ std::optional<DiscSessionLayout> CdioDisc::readFirstSessionLayout()
         return {};
 
     DiscSessionLayout layout;
-    layout.mcn = takeLibraryString (cdio_get_mcn (cdio));
+    layout.mcn = takeLibraryCode (cdio_get_mcn (cdio));
 
     for (int t = first; t < first + count; ++t)
     {
@@ -87,7 +109,7 @@ std::optional<DiscSessionLayout> CdioDisc::readFirstSessionLayout()
 
         const auto pregap = (int) cdio_get_track_pregap_lsn (cdio, (track_t) t);
         track.start = pregap != CDIO_INVALID_LSN && pregap < track.index1 ? pregap : track.index1;
-        track.isrc = takeLibraryString (cdio_get_track_isrc (cdio, (track_t) t));
+        track.isrc = takeLibraryCode (cdio_get_track_isrc (cdio, (track_t) t));
 
         if (! layout.tracks.empty())
             layout.tracks.back().end = track.start - 1;
