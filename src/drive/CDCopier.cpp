@@ -1,7 +1,6 @@
 #include "drive/CDCopier.h"
 
 #include "ddp/CDTextFile.h"
-#include "project/TextRules.h"
 
 namespace vantrell
 {
@@ -39,7 +38,6 @@ bool CDCopier::copy (DiscDrive& drive, int readSpeed, DriveJobView& view)
 CDCopier::Outcome CDCopier::copyDisc (DiscDrive& drive, int readSpeed, DriveJobView& view)
 {
     view.showStatus ("Reading TOC...");
-    cdTextReplaced = false;
     drive.setReadSpeed (readSpeed > 0 ? readSpeed : drive.getMaxReadSpeed());
 
     const auto sessions = drive.getSessionCount();
@@ -240,26 +238,6 @@ CDCopier::Outcome CDCopier::copyAudio (DiscDrive& drive, int endSector, bool aud
     return Outcome::copied;
 }
 
-juce::String CDCopier::cleanText (const juce::String& text)
-{
-    juce::String cleaned;
-
-    for (auto c : text)
-    {
-        if (isIso88591Character (c))
-        {
-            cleaned += c;
-        }
-        else
-        {
-            cleaned += '?';
-            cdTextReplaced = true;
-        }
-    }
-
-    return cleaned;
-}
-
 void CDCopier::takeCDText (DiscDrive& drive, DriveJobView& view)
 {
     view.showStatus ("Reading CD Text...");
@@ -272,7 +250,8 @@ void CDCopier::takeCDText (DiscDrive& drive, DriveJobView& view)
     }
 
     // The packs are read into a copy of the track list, so that only the title and performer
-    // of the disc and of each track are taken over.
+    // of the disc and of each track are taken over. The pack reader puts "?" in place of any
+    // character outside ISO 8859-1's printable ones and warns of it.
     CDItem text;
     text.reset();
 
@@ -284,8 +263,8 @@ void CDCopier::takeCDText (DiscDrive& drive, DriveJobView& view)
         return;
 
     project.languageCode = text.languageCode;
-    project.discPerformer = cleanText (text.discPerformer);
-    project.discTitle = cleanText (text.discTitle);
+    project.discPerformer = text.discPerformer;
+    project.discTitle = text.discTitle;
     project.discSongwriter = project.discComposer = project.discArranger = project.discMessage =
         project.discIdentification = {};
     project.genreCode = 0;
@@ -297,14 +276,11 @@ void CDCopier::takeCDText (DiscDrive& drive, DriveJobView& view)
         if (row->index != 1 || textRow == text.rows.end())
             continue;
 
-        row->performer = cleanText ((*textRow)->performer);
-        row->title = cleanText ((*textRow)->title);
+        row->performer = (*textRow)->performer;
+        row->title = (*textRow)->title;
         row->songwriter = row->composer = row->arranger = row->message = {};
         ++textRow;
     }
-
-    if (cdTextReplaced)
-        showWarning (ui, "Non ISO 8859-1 character(s) found in CD text! They will be replaced by a question mark (?).");
 }
 
 void CDCopier::resetProject()

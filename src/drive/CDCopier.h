@@ -44,13 +44,11 @@ private:
     bool makeRows (const DiscSessionLayout& layout);
     Outcome copyAudio (DiscDrive& drive, int endSector, bool audioSessionOnly, DriveJobView& view);
     void takeCDText (DiscDrive& drive, DriveJobView& view);
-    juce::String cleanText (const juce::String& text);
     void resetProject();
 
     CDItem& project;
     const juce::File folder;
     UserInteraction& ui;
-    bool cdTextReplaced = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CDCopier)
 };

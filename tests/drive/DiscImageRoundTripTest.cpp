@@ -1,3 +1,4 @@
+#include "ddp/CDTextPacks.h"
 #include "ddp/DDPWriter.h"
 #include "drive/CDCopier.h"
 #include "drive/ImageDrive.h"
@@ -337,4 +338,36 @@ TEST (DiscImageRoundTrip, ACueSheetThatReachesPastItsImageFailsInsteadOfCopyingS
     EXPECT_FALSE (copyFromImage (copy, image, temp.get(), ui));
     EXPECT_EQ (ui.transcript(), juce::StringArray ("Error!|Could not read track information."));
     EXPECT_TRUE (copy.rows.empty());
+}
+
+TEST (DiscImageRoundTrip, CDTextCharactersOutsideISO88591AreCopiedAsQuestionMarks)
+{
+    TemporaryFolder temp;
+    CDItem project;
+    makeCarryProject (project, temp.get());
+    project.rows[0]->title = "CafX";
+    ScriptedInteraction ui;
+    ASSERT_TRUE (burnToImage (project, temp / "image", ui));
+
+    // A disc whose title holds a C1 control byte, in a pack with a correct CRC.
+    juce::MemoryBlock packs;
+    (temp / "image" / "disc.cdt").loadFileAsData (packs);
+    auto* bytes = static_cast<uint8_t*> (packs.getData());
+    const auto* end = bytes + packs.getSize();
+    auto* found = std::search (bytes, bytes + packs.getSize(), "CafX", "CafX" + 4);
+    ASSERT_NE (found, end);
+    found[3] = 0x85;
+    auto* pack = bytes + (found - bytes) / 18 * 18;
+    const auto crc = cdTextCrc (pack);
+    pack[16] = (uint8_t) (crc >> 8);
+    pack[17] = (uint8_t) crc;
+    (temp / "image" / "disc.cdt").replaceWithData (packs.getData(), packs.getSize());
+
+    CDItem copy;
+    ScriptedInteraction copyUi;
+    copyUi.answer ("OK");
+    ASSERT_TRUE (copyFromImage (copy, temp / "image", temp.get(), copyUi));
+    EXPECT_EQ (copyUi.transcript(), juce::StringArray ("Warning!|Invalid character(s) found in CD text! They will be "
+                                                       "replaced by a question mark (?)."));
+    EXPECT_EQ (copy.rows[0]->title, "Caf?");
 }
