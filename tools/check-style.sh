@@ -9,7 +9,7 @@ mapfile -t sources < <(git ls-files -- 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/
 clang-format --dry-run --Werror "${sources[@]}"
 
 # From the bottom up; a new folder gets its place here.
-layers=(core project import ddp upload settings style workspace app)
+layers=(core project import ddp upload settings style drive workspace app)
 core_layers=(core project import ddp upload)
 
 declare -A allowed
@@ -18,8 +18,8 @@ for ((i = 0; i < ${#layers[@]}; ++i)); do
 done
 # The project opens its rows' files, and raw CD audio is one of their formats.
 allowed[project]+=" import"
-# The command-line tool is a thin layer over the core library.
-allowed[cli]="cli ${core_layers[*]}"
+# The command-line tool is a thin layer over the core library and the GUI-free part of the drives.
+allowed[cli]="cli ${core_layers[*]} drive"
 
 status=0
 for dir in src/*/; do
@@ -37,11 +37,17 @@ for dir in src/*/; do
     done < <(grep -rnoE '^#include "[a-z]+/' "$dir" | sed -E 's|#include "([a-z]+)/$|\1|')
 done
 
-for folder in "${core_layers[@]}"; do
-    if grep -rnE '^#include <(juce_gui_[a-z]+|juce_audio_devices|juce_audio_utils)/' "src/$folder" >&2; then
-        echo "src/$folder is part of the core library: no GUI or audio-device JUCE module" >&2
+# The core folders, and the top level of the folders whose ui/ holds their windows, are what the
+# command-line tool links: no GUI or audio-device JUCE module there.
+gui_free_sources() {
+    for folder in "${core_layers[@]}"; do find "src/$folder" -name '*.h' -o -name '*.cpp'; done
+    find src/drive -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \)
+}
+while read -r file; do
+    if grep -nE '^#include <(juce_gui_[a-z]+|juce_audio_devices|juce_audio_utils)/' "$file" >&2; then
+        echo "$file is GUI-free code: no GUI or audio-device JUCE module" >&2
         status=1
     fi
-done
+done < <(gui_free_sources)
 
 exit "$status"

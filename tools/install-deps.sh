@@ -10,7 +10,7 @@ packages=(
     libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps imagemagick
-    sox flac libcdio-dev genisoimage xorriso curl desktop-file-utils appstream
+    sox flac libcdio-dev libcdio-utils libburn-dev genisoimage xorriso curl desktop-file-utils appstream
     python3 python3-pyftpdlib
 )
 

@@ -374,7 +374,12 @@ bool readCDTextFile (CDItem& project, const juce::File& file, UserInteraction& u
 
     juce::MemoryBlock data;
     file.loadFileAsData (data);
-    return CDTextReader (project, data, ui).read();
+    return readCDTextPacks (project, data, ui);
+}
+
+bool readCDTextPacks (CDItem& project, const juce::MemoryBlock& packs, UserInteraction& ui)
+{
+    return CDTextReader (project, packs, ui).read();
 }
 
 } // namespace vantrell

@@ -27,4 +27,7 @@ bool writeCDTextFile (const CDItem& project, const juce::File& file, juce::Strin
 */
 bool readCDTextFile (CDItem& project, const juce::File& file, UserInteraction& ui);
 
+/** Reads CD-Text packs held in memory (a disc's lead-in, without a header) the same way. */
+bool readCDTextPacks (CDItem& project, const juce::MemoryBlock& packs, UserInteraction& ui);
+
 } // namespace vantrell

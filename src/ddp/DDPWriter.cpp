@@ -1,5 +1,6 @@
 #include "ddp/DDPWriter.h"
 
+#include "ddp/AudioProgramRenderer.h"
 #include "ddp/CDTextFile.h"
 #include "ddp/ChecksumList.h"
 #include "ddp/DDPRecords.h"
@@ -8,21 +9,16 @@
 #include "import/Dither.h"
 #include "import/RawAudioFormat.h"
 
-#include <future>
-
 namespace vantrell
 {
 
 namespace
 {
 constexpr int outputBufferBytes = 32768;
-constexpr int floatChunkFrames = 262144; // at most 1,048,576 sample frames are converted at once
-constexpr int copyChunkFrames = 16384;   // small enough for the buffers to stay in the cache
-constexpr int silenceChunkFrames = 65536;
 } // namespace
 
 /** One run of the writing job; lives on the worker thread for the job's duration. */
-class DDPWriter::Job final
+class DDPWriter::Job final : private AudioProgramRenderer::Listener
 {
 public:
     Job (DDPWriter& ownerToUse, JobProgress& progressToUse)
@@ -141,6 +137,7 @@ private:
 
     void writeAudioImage (const juce::File& image)
     {
+        AudioProgramRenderer renderer (project, AudioProgramRenderer::RowZero::rendered, *this);
         lastTrack = project.rows.back()->track;
         const auto denominator = (double) (hasData ? lastTrack + 1 : lastTrack);
         const auto numRows = project.rowCount();
@@ -181,19 +178,8 @@ private:
 
             stream.release(); // the writer owns it now
 
-            for (int i = 0; i < numRows && ! failed; ++i)
-            {
-                const auto& row = *project.getRow (i);
-
-                if (row.track != t)
-                    continue;
-
-                writeRow (*writer, row, i == numRows - 1, previousCarry);
-                previousCarry = row.carrySamples;
-
-                if (progress.shouldStop())
-                    break;
-            }
+            if (! renderer.writeTrack (*writer, t, previousCarry))
+                fail (renderer.getError());
 
             // Buffered bytes reach the disk only here; a full disk must not pass unnoticed.
             streamPtr->flush();
@@ -203,175 +189,9 @@ private:
         }
     }
 
-    void writeRow (juce::AudioFormatWriter& writer, const IndexItem& row, bool isLastRow, int previousCarry)
-    {
-        const auto ownFrames =
-            juce::jmax ((juce::int64) 0, (juce::int64) row.length.getTotalFrames() * cd::samplesPerFrame
-                                             + row.carrySamples - previousCarry);
+    bool shouldStop() const override { return progress.shouldStop(); }
 
-        if (row.isPause())
-        {
-            writeSilence (writer, ownFrames);
-            return;
-        }
-
-        // Through a stream, so that every registered format is asked in turn and raw PCM (the
-        // image files of a fileset read back) is the fallback; opening by file would go by the
-        // file's extension.
-        std::unique_ptr<juce::AudioFormatReader> reader;
-
-        if (auto stream = row.getSourceFile().createInputStream())
-            reader.reset (project.readerFormats.createReaderFor (std::move (stream)));
-
-        if (reader == nullptr)
-        {
-            fail ("Error opening file " + row.fileName + ".");
-            return;
-        }
-
-        writeSilence (writer, (juce::int64) row.indexOffset * cd::samplesPerFrame);
-
-        const auto firstFrame = (juce::int64) row.fileOffset.getTotalFrames() * cd::samplesPerFrame;
-
-        if (reader->numChannels == 2 && reader->bitsPerSample == 16 && ! reader->usesFloatingPointData)
-            copyAudio (writer, *reader, firstFrame, ownFrames, row.fileName);
-        else
-            convertAudio (writer, *reader, firstFrame, ownFrames, row.fileName);
-
-        if (isLastRow && row.carrySamples >= 1 && row.carrySamples < cd::samplesPerFrame)
-            writeSilence (writer, cd::samplesPerFrame - row.carrySamples);
-    }
-
-    /** 16-bit stereo goes across unchanged: the reader's integers carry the samples in their
-        upper 16 bits, which is all the raw writer keeps. */
-    void copyAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
-                    juce::int64 numFrames, const juce::String& fileName)
-    {
-        const auto chunk = (int) juce::jmin ((juce::int64) copyChunkFrames, numFrames);
-
-        if (chunk <= 0)
-            return;
-
-        juce::HeapBlock<int> left ((size_t) chunk), right ((size_t) chunk);
-
-        for (juce::int64 done = 0; done < numFrames && ! failed && ! progress.shouldStop();)
-        {
-            const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
-            int* channels[] = { left.get(), right.get(), nullptr };
-
-            if (! reader.read (channels, 2, position + done, n, false))
-            {
-                fail ("Error opening file " + fileName + ".");
-                return;
-            }
-
-            const int* input[] = { channels[0], channels[1], nullptr };
-
-            if (! writer.write (input, n))
-            {
-                fail ("Error writing data.");
-                return;
-            }
-
-            done += n;
-            reportFrames (n);
-        }
-    }
-
-    /** Anything else passes through floats: mono fills both channels from the first one, and
-        any depth but 16 bits is dithered down. Decoding the next chunk runs on another thread
-        while this one is dithered and written, since either alone leaves a core idle. */
-    void convertAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
-                       juce::int64 numFrames, const juce::String& fileName)
-    {
-        const auto chunk = (int) juce::jmin ((juce::int64) floatChunkFrames, numFrames);
-
-        if (chunk <= 0)
-            return;
-
-        juce::AudioBuffer<float> buffers[2] { { 2, chunk }, { 2, chunk } };
-        juce::HeapBlock<int> left ((size_t) chunk), right ((size_t) chunk);
-        const auto stereo = reader.numChannels == 2;
-        const auto needsDither = reader.bitsPerSample != 16 || reader.usesFloatingPointData;
-
-        // Only one thread at a time uses the reader: the next read starts after the previous
-        // one was collected.
-        auto readChunk = [&reader, position, numFrames, chunk, stereo, &buffers] (int which, juce::int64 done) {
-            const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
-            return reader.read (&buffers[which], 0, n, position + done, true, stereo);
-        };
-
-        auto pending = std::async (std::launch::async, readChunk, 0, (juce::int64) 0);
-
-        for (juce::int64 done = 0, which = 0; done < numFrames; which ^= 1)
-        {
-            const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
-
-            if (! pending.get())
-            {
-                fail ("Error opening file " + fileName + ".");
-                return;
-            }
-
-            if (failed || progress.shouldStop())
-                return;
-
-            if (done + n < numFrames)
-                pending = std::async (std::launch::async, readChunk, (int) (which ^ 1), done + n);
-
-            auto& buffer = buffers[which];
-
-            if (needsDither)
-                ditherTo16Bits (buffer, 1, 1, 0);
-
-            // The library's float-to-integer conversion scales by 2^31 - 1, which puts large
-            // 16-bit steps one below where they belong; convert exactly instead.
-            toSixteenBitSteps (buffer.getReadPointer (0), left, n);
-            toSixteenBitSteps (buffer.getReadPointer (1), right, n);
-            const int* input[] = { left.get(), right.get(), nullptr };
-
-            if (! writer.write (input, n))
-            {
-                fail ("Error writing data.");
-                break;
-            }
-
-            done += n;
-            reportFrames (n);
-        }
-
-        // A read still running must end before the buffers go.
-        if (pending.valid())
-            pending.wait();
-    }
-
-    static void toSixteenBitSteps (const float* source, int* destination, int numFrames) noexcept
-    {
-        for (int i = 0; i < numFrames; ++i)
-            destination[i] = juce::jlimit (-32768, 32767, juce::roundToInt (source[i] * 32768.0f)) * 65536;
-    }
-
-    void writeSilence (juce::AudioFormatWriter& writer, juce::int64 numFrames)
-    {
-        static const std::vector<int> zeros ((size_t) silenceChunkFrames, 0);
-        const int* input[] = { zeros.data(), zeros.data(), nullptr };
-
-        for (juce::int64 done = 0; done < numFrames && ! failed;)
-        {
-            const auto n = (int) juce::jmin ((juce::int64) silenceChunkFrames, numFrames - done);
-
-            if (! writer.write (input, n))
-            {
-                fail ("Error writing data.");
-                return;
-            }
-
-            done += n;
-            reportFrames (n);
-        }
-    }
-
-    void reportFrames (int sampleFrames)
+    void sampleFramesWritten (int sampleFrames) override
     {
         if (imageHasher != nullptr)
             imageHasher->dataWritten();

@@ -33,6 +33,7 @@ const std::vector<SettingEntry>& settingTable()
         { SettingID::audioDeviceState, "audioDeviceState", "", true },
         { SettingID::incIsrc, "incISRC", 1, false },
         { SettingID::webServiceServer, "webserviceserver", "", false },
+        { SettingID::imageDriveFolder, "imagedrivefolder", juce::var(), false },
     };
 
     return table;
