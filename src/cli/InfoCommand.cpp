@@ -28,7 +28,7 @@ void printDisc (const CDItem& project, std::ostream& out)
     };
 
     for (auto& [name, value] : fields)
-        out << (juce::String (name) + ":").paddedRight (' ', 16) << value << "\n";
+        out << (juce::String (name) + ":").paddedRight (' ', 16) << TerminalInteraction::visible (value) << "\n";
 
     if (! project.dataRows.empty())
         out << "Data session:   gap " << project.audioLeadOutMarker->length.toString() << ", lead-in "
@@ -39,9 +39,9 @@ void printRow (const IndexItem& row, std::ostream& out)
 {
     auto column = [] (const juce::String& text, int width) { return text.paddedRight (' ', width); };
 
-    out << column (juce::String (row.track), 6) << column (juce::String (row.index), 6)
-        << column (row.start.toString(), 10) << column (row.length.toString(), 10)
-        << column (row.fileOffset.toString(), 10) << column (row.fileName, 13) << column (row.isrc, 13);
+    const auto cells = column (juce::String (row.track), 6) + column (juce::String (row.index), 6)
+                       + column (row.start.toString(), 10) + column (row.length.toString(), 10)
+                       + column (row.fileOffset.toString(), 10) + column (row.fileName, 13) + column (row.isrc, 13);
 
     const std::pair<const char*, juce::String> texts[] = {
         { "title", row.title },       { "performer", row.performer }, { "songwriter", row.songwriter },
@@ -54,7 +54,7 @@ void printRow (const IndexItem& row, std::ostream& out)
         if (value.isNotEmpty())
             cdText.add (juce::String (name) + "=\"" + value + "\"");
 
-    out << cdText.joinIntoString (" ") << "\n";
+    out << TerminalInteraction::visible (cells + cdText.joinIntoString (" ")) << "\n";
 }
 
 int run (const juce::StringArray& args)

@@ -1,6 +1,8 @@
 #include "cli/CliCommand.h"
 #include "core/AppInfo.h"
 
+#include <climits>
+#include <cstring>
 #include <iostream>
 
 using vantrell::cli::CliCommand;
@@ -27,7 +29,21 @@ void printOverview (std::ostream& out)
 
 int main (int argc, char* argv[])
 {
-    const juce::StringArray args (argv + 1, argc - 1);
+    juce::StringArray args;
+
+    // Paths and texts arrive as the bytes the shell passed; on this platform they are UTF-8.
+    for (int i = 1; i < argc; ++i)
+    {
+        const auto length = std::strlen (argv[i]);
+
+        if (! juce::CharPointer_UTF8::isValidString (argv[i], (int) juce::jmin (length, (size_t) INT_MAX)))
+        {
+            std::cerr << "vantrell: argument " << i << " is not valid UTF-8 text.\n";
+            return 2;
+        }
+
+        args.add (juce::String (juce::CharPointer_UTF8 (argv[i]), length));
+    }
 
     if (args.isEmpty())
     {

@@ -67,8 +67,14 @@ int parse (const juce::StringArray& args, MakeOptions& options)
         else if (arg == "--pause-seconds")
         {
             const auto text = args[++i].trim();
+            const auto digits = "0123456789";
+            const auto whole = text.upToFirstOccurrenceOf (".", false, false);
+            const auto fraction = text.fromFirstOccurrenceOf (".", false, false);
+            const auto isNumber =
+                whole.isNotEmpty() && whole.containsOnly (digits)
+                && (! text.containsChar ('.') || (fraction.isNotEmpty() && fraction.containsOnly (digits)));
 
-            if (text.isEmpty() || ! text.containsOnly ("0123456789.") || text.getDoubleValue() > 3600.0)
+            if (! isNumber || text.getDoubleValue() > 3600.0)
                 return usageError ("--pause-seconds needs a number of seconds from 0 to 3600, not \"" + text + "\".");
 
             options.import.defaultPause = juce::roundToInt (text.getDoubleValue() * cd::framesPerSecond);

@@ -47,10 +47,11 @@ juce::String parse (const juce::StringArray& args, UploadOptions& options)
 
             const auto value = args[++i];
 
+            // The window takes the identifiers trimmed and in upper case; so does the tool.
             if (arg == "--customer")
-                options.customer = value;
+                options.customer = value.trim().toUpperCase();
             else if (arg == "--project")
-                options.project = value;
+                options.project = value.trim().toUpperCase();
             else if (arg == "--service-url")
                 options.server = value;
             else if (arg == "--disc")
@@ -122,7 +123,7 @@ int runUpload (const juce::StringArray& args)
         || ! client.createActivities())
         return 1;
 
-    std::cout << client.getSuccessText() << std::endl;
+    std::cout << TerminalInteraction::visible (client.getSuccessText()) << std::endl;
     return 0;
 }
 

@@ -23,8 +23,9 @@ int run (const juce::StringArray& args)
     if (! DDPReader (project, ui).readDDP (nullptr, folder))
         return 1;
 
-    const auto ok = checksumList::verify (
-        folder, ui, [] (const checksumList::Entry& entry) { std::cout << entry.fileName << ": OK\n"; });
+    const auto ok = checksumList::verify (folder, ui, [] (const checksumList::Entry& entry) {
+        std::cout << TerminalInteraction::visible (entry.fileName) << ": OK\n";
+    });
 
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "ddp/ISOfile.h"
 #include "import/Dither.h"
 #include "import/RawAudioFormat.h"
+#include "import/SourceAudio.h"
 
 #include <future>
 
@@ -36,8 +37,15 @@ public:
         if (project.rows.empty())
         {
             // Nothing to write; a failure must still say why.
-            if (! owner.jobSucceeded)
-                owner.jobError = "Empty project.";
+            owner.jobError = "Empty project.";
+            return;
+        }
+
+        // Every source is checked before the first byte is written: a file that is not what
+        // its row expects must not end up in a master as noise, at the wrong pitch or as silence.
+        if (const auto problem = SourceAudio::checkProjectSources (project); problem.row >= 0)
+        {
+            owner.jobError = problem.text;
             return;
         }
 
@@ -205,9 +213,7 @@ private:
 
     void writeRow (juce::AudioFormatWriter& writer, const IndexItem& row, bool isLastRow, int previousCarry)
     {
-        const auto ownFrames =
-            juce::jmax ((juce::int64) 0, (juce::int64) row.length.getTotalFrames() * cd::samplesPerFrame
-                                             + row.carrySamples - previousCarry);
+        const auto ownFrames = SourceAudio::rowShareFrames (row, previousCarry);
 
         if (row.isPause())
         {
@@ -215,28 +221,24 @@ private:
             return;
         }
 
-        // Through a stream, so that every registered format is asked in turn and raw PCM (the
-        // image files of a fileset read back) is the fallback; opening by file would go by the
-        // file's extension.
-        std::unique_ptr<juce::AudioFormatReader> reader;
+        juce::String problem;
+        auto source = SourceAudio::open (row.getSourceFile(), problem);
 
-        if (auto stream = row.getSourceFile().createInputStream())
-            reader.reset (project.readerFormats.createReaderFor (std::move (stream)));
-
-        if (reader == nullptr)
+        if (source == nullptr)
         {
-            fail ("Error opening file " + row.fileName + ".");
+            fail (problem);
             return;
         }
 
         writeSilence (writer, (juce::int64) row.indexOffset * cd::samplesPerFrame);
 
         const auto firstFrame = (juce::int64) row.fileOffset.getTotalFrames() * cd::samplesPerFrame;
+        auto& reader = source->getReader();
 
-        if (reader->numChannels == 2 && reader->bitsPerSample == 16 && ! reader->usesFloatingPointData)
-            copyAudio (writer, *reader, firstFrame, ownFrames, row.fileName);
+        if (reader.numChannels == 2 && reader.bitsPerSample == 16)
+            copyAudio (writer, *source, firstFrame, ownFrames);
         else
-            convertAudio (writer, *reader, firstFrame, ownFrames, row.fileName);
+            convertAudio (writer, *source, firstFrame, ownFrames);
 
         if (isLastRow && row.carrySamples >= 1 && row.carrySamples < cd::samplesPerFrame)
             writeSilence (writer, cd::samplesPerFrame - row.carrySamples);
@@ -244,9 +246,9 @@ private:
 
     /** 16-bit stereo goes across unchanged: the reader's integers carry the samples in their
         upper 16 bits, which is all the raw writer keeps. */
-    void copyAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
-                    juce::int64 numFrames, const juce::String& fileName)
+    void copyAudio (juce::AudioFormatWriter& writer, SourceAudio& source, juce::int64 position, juce::int64 numFrames)
     {
+        auto& reader = source.getReader();
         const auto chunk = (int) juce::jmin ((juce::int64) copyChunkFrames, numFrames);
 
         if (chunk <= 0)
@@ -259,9 +261,9 @@ private:
             const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
             int* channels[] = { left.get(), right.get(), nullptr };
 
-            if (! reader.read (channels, 2, position + done, n, false))
+            if (! reader.read (channels, 2, position + done, n, false) || source.ranDry())
             {
-                fail ("Error opening file " + fileName + ".");
+                fail (source.endedEarly (position + done + n));
                 return;
             }
 
@@ -281,9 +283,10 @@ private:
     /** Anything else passes through floats: mono fills both channels from the first one, and
         any depth but 16 bits is dithered down. Decoding the next chunk runs on another thread
         while this one is dithered and written, since either alone leaves a core idle. */
-    void convertAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
-                       juce::int64 numFrames, const juce::String& fileName)
+    void convertAudio (juce::AudioFormatWriter& writer, SourceAudio& source, juce::int64 position,
+                       juce::int64 numFrames)
     {
+        auto& reader = source.getReader();
         const auto chunk = (int) juce::jmin ((juce::int64) floatChunkFrames, numFrames);
 
         if (chunk <= 0)
@@ -307,9 +310,9 @@ private:
         {
             const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
 
-            if (! pending.get())
+            if (! pending.get() || source.ranDry())
             {
-                fail ("Error opening file " + fileName + ".");
+                fail (source.endedEarly (position + done + n));
                 return;
             }
 
@@ -539,18 +542,17 @@ private:
 //==============================================================================
 DDPWriter::DDPWriter (CDItem& projectToWrite, UserInteraction& uiToUse) : project (projectToWrite), ui (uiToUse) {}
 
+const juce::String& DDPWriter::getLastError() const noexcept { return jobError; }
+
 bool DDPWriter::writeDDP (const juce::File& folder, bool writeCDText, const ControlFileCipher* cipher)
 {
     ddpFolder = folder;
     withCDText = writeCDText;
     ddpCipher = cipher;
-    jobKind = writeFilesetJob;
+    jobSucceeded = false;
     jobError = {};
 
     const auto finished = ui.runJob ({ "Please wait...", {}, true, 10000 }, [this] (JobProgress& progress) {
-        if (jobKind != writeFilesetJob)
-            return;
-
         progress.setProgress (-1.0);
         progress.setStatus ("Preparing to write...");
         Job (*this, progress).run();
