@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/TerminalInteraction.h"
+#include "core/PrivateTempFolder.h"
 #include "ddp/DDPReader.h"
-#include "ddp/DDPWriter.h"
 #include "ddp/UploadPackage.h"
 #include "import/AudioFileImport.h"
 #include "project/ProjectFile.h"
@@ -169,35 +169,56 @@ int run (const juce::StringArray& args)
         juce::UndoManager undoManager;
         LayoutOnlyView view (project);
         ProjectSession session { project, undoManager, view, ui };
+        options.import.songOrderNote = ImportOptions::SongOrderNote::leaveOut;
 
-        if (! importFiles (session, options.audioFiles, project.rowCount(), options.import))
+        // Every file named must become a track: a disc with one missing is not the disc asked for.
+        if (! importFiles (session, options.audioFiles, project.rowCount(), options.import) || ui.errorCount() > 0)
+        {
+            std::cerr << "vantrell make: not every audio file could be used; nothing was written.\n";
             return 1;
+        }
     }
 
     project.layoutProject();
 
-    if (! validateProject (project, ui))
-        return 1;
+    // The fileset is written beside the target and takes its place only once it has been read
+    // back, so that a failed run leaves nothing behind.
+    juce::File partial;
+    CDItem check;
+    UploadPackage::FilesetSteps steps;
+    steps.validate = [&] { return validateProject (project, ui); };
+    steps.createFolder = [&] {
+        juce::String error;
+        partial =
+            createFreshPrivateFolder (options.out.getParentDirectory(), "." + options.out.getFileName() + "-", error);
 
-    if (! options.out.isDirectory() && ! options.out.createDirectory())
+        if (partial == juce::File())
+            showError (ui, "Could not create a folder beside " + options.out.getFullPathName() + ": " + error);
+
+        return partial;
+    };
+    steps.readBack = [&] (const juce::File& folder) {
+        check.reset();
+        return DDPReader (check, ui).readDDP (nullptr, folder);
+    };
+
+    const auto written = UploadPackage::writeVerifiedFileset (project, ui, nullptr, steps);
+
+    if (written && (! options.out.exists() || options.out.deleteFile()) && partial.moveFileTo (options.out))
     {
-        showError (ui, "Could not create the folder " + options.out.getFullPathName() + ".");
-        return 1;
+        check.layoutProject();
+        std::cout << "Wrote " << options.out.getFullPathName() << ": " << check.getRow (check.rowCount() - 1)->track
+                  << " tracks, " << check.endMarker->start.toString() << "\n";
+        return 0;
     }
 
-    if (! DDPWriter (project, ui).writeDDP (options.out, UploadPackage::hasCDText (project), nullptr))
-        return 1;
+    if (written)
+        showError (ui, "Could not put the fileset in place as " + options.out.getFullPathName() + ".");
 
-    CDItem check;
-    check.reset();
+    if (partial != juce::File())
+        partial.deleteRecursively();
 
-    if (! DDPReader (check, ui).readDDP (nullptr, options.out))
-        return 1;
-
-    check.layoutProject();
-    std::cout << "Wrote " << options.out.getFullPathName() << ": " << check.getRow (check.rowCount() - 1)->track
-              << " tracks, " << check.endMarker->start.toString() << "\n";
-    return 0;
+    return 1;
 }
 
 const CliCommand command {
@@ -207,7 +228,8 @@ const CliCommand command {
     "Builds the disc, checks it as the application does before an upload, writes a DDP 2.00\n"
     "fileset (control files in plain text) into DIR and reads it back to verify it.\n"
     "\n"
-    "  --out DIR              the folder to write; created, refused when it exists and is not empty\n"
+    "  --out DIR              the folder to write; created, refused when it exists and is not empty;\n"
+    "                         a run that fails leaves it as it was\n"
     "  --project FILE         the disc as a JSON project file\n"
     "  AUDIO...               WAV, AIFF or FLAC files at 44.1 kHz, one track each, sorted by name\n"
     "  --pause-seconds S      pause before every track but the first (default 2)\n"

@@ -1,5 +1,7 @@
 #include "upload/ServiceReply.h"
 
+#include "core/NestingDepth.h"
+
 #include <climits>
 
 namespace vantrell
@@ -35,7 +37,7 @@ std::unique_ptr<juce::XmlElement> parseServiceReply (const void* data, size_t nu
     auto text =
         unescapeReply (juce::String::createStringFromData (data, (int) juce::jmin (numBytes, (size_t) INT_MAX)));
 
-    if (! removeProcessingInstructions (text))
+    if (! removeProcessingInstructions (text) || ! nestingDepth::xmlWithin (text))
         return {};
 
     return juce::XmlDocument (text).getDocumentElement();
