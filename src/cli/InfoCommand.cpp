@@ -79,7 +79,10 @@ int run (const juce::StringArray& args)
     CDItem project;
     project.reset();
 
-    if (! DDPReader (project, ui).readDDP (nullptr, juce::File::getCurrentWorkingDirectory().getChildFile (folders[0])))
+    // The CD-Text reader's errors do not stop the reading; they still make the disc shown differ
+    // from the one in the fileset.
+    if (! DDPReader (project, ui).readDDP (nullptr, juce::File::getCurrentWorkingDirectory().getChildFile (folders[0]))
+        || ui.errorCount() > 0)
         return 1;
 
     project.layoutProject();

@@ -158,7 +158,7 @@ int run (const juce::StringArray& args)
     {
         juce::String error;
 
-        if (! projectFile::load (options.projectFile, project, error))
+        if (! projectFile::load (options.projectFile, project, error, projectFile::SourceCheck::everyRow))
         {
             showError (ui, error);
             return 1;

@@ -85,6 +85,8 @@ int TerminalInteraction::showMessage (const MessageBox& box)
 {
     if (box.title == "Error!" || box.title == "Error")
         ++errors;
+    else if (box.title == "Warning!")
+        ++warnings;
 
     if (box.title.isNotEmpty())
         std::cerr << forTerminal (box.title) << "\n";

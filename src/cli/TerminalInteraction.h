@@ -36,9 +36,12 @@ public:
     /** Number of error boxes ("Error!" or "Error") shown so far. */
     int errorCount() const noexcept { return errors; }
 
+    /** Number of warning boxes ("Warning!") shown so far. */
+    int warningCount() const noexcept { return warnings; }
+
 private:
     AnswerRule rule;
-    int errors = 0;
+    int errors = 0, warnings = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TerminalInteraction)
 };

@@ -2,6 +2,7 @@
 #include "cli/TerminalInteraction.h"
 #include "ddp/ChecksumList.h"
 #include "ddp/DDPReader.h"
+#include "ddp/DDPRecords.h"
 
 #include <iostream>
 
@@ -19,23 +20,40 @@ int run (const juce::StringArray& args)
     TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
     CDItem project;
     project.reset();
+    DDPReader reader (project, ui);
 
-    if (! DDPReader (project, ui).readDDP (nullptr, folder))
+    // A verification passes only without any complaint: a stream whose length differs from the
+    // map is a warning to the reader, but a damaged fileset to whoever receives it.
+    if (! reader.readDDP (nullptr, folder) || ui.errorCount() + ui.warningCount() > 0)
         return 1;
 
-    const auto ok = checksumList::verify (folder, ui, [] (const checksumList::Entry& entry) {
+    juce::StringArray checked;
+    auto ok = checksumList::verify (folder, ui, [&checked] (const checksumList::Entry& entry) {
+        checked.add (entry.fileName);
         std::cout << TerminalInteraction::visible (entry.fileName) << ": OK\n";
     });
+
+    for (auto& name : reader.getFilesetFiles())
+    {
+        if (! checked.contains (name))
+        {
+            showError (ui, juce::String (ddp::names::checksums) + " holds no checksum for " + name + ".");
+            ok = false;
+        }
+    }
 
     return ok ? 0 : 1;
 }
 
-const CliCommand command { "verify", "check a DDP fileset and every checksum of its MD5 list",
-                           "Usage: vantrell verify DIR\n"
-                           "\n"
-                           "Reads the DDP fileset in DIR as the application does after writing one, then checks every\n"
-                           "line of MD5-Checksum.md5 against the files. Exit status 0 when everything matches.\n",
-                           run };
+const CliCommand command {
+    "verify", "check a DDP fileset and every checksum of its MD5 list",
+    "Usage: vantrell verify DIR\n"
+    "\n"
+    "Reads the DDP fileset in DIR as the application does after writing one, then checks every\n"
+    "line of MD5-Checksum.md5 against the files. Exit status 0 only when the fileset reads\n"
+    "without an error or warning, and every file of it has a checksum in the list that matches.\n",
+    run
+};
 
 const CliCommand::Registration registration (command);
 } // namespace

@@ -80,4 +80,18 @@ ReadResult read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock
     return result;
 }
 
+juce::String problemText (ReadResult result, const juce::String& name)
+{
+    switch (result)
+    {
+        case ReadResult::ok: return {};
+        case ReadResult::missing: return "File not found: " + name + ".";
+        case ReadResult::notRegular: return name + " is not a regular file.";
+        case ReadResult::tooLarge: return name + " is larger than its format allows.";
+        case ReadResult::unreadable: break;
+    }
+
+    return "Error reading " + name + ".";
+}
+
 } // namespace vantrell::regularFile

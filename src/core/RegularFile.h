@@ -27,6 +27,10 @@ enum class ReadResult
 /** Reads the whole file into block unless it is larger than maxBytes. The file is opened
     without waiting and checked after opening, so nothing can swap it for a FIFO in between. */
 ReadResult read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& block);
+
+/** The message for a read that failed, naming the file by the given name: "File not found: "
+    + name + "." when it is missing. Empty for ReadResult::ok. */
+juce::String problemText (ReadResult result, const juce::String& name);
 } // namespace regularFile
 
 } // namespace vantrell

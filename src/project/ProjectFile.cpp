@@ -271,7 +271,7 @@ juce::var rowToJSON (const IndexItem& row, bool withStart)
 }
 } // namespace
 
-bool load (const juce::File& file, CDItem& project, juce::String& error)
+bool load (const juce::File& file, CDItem& project, juce::String& error, SourceCheck sources)
 {
     project.reset();
     juce::MemoryBlock bytes;
@@ -304,7 +304,9 @@ bool load (const juce::File& file, CDItem& project, juce::String& error)
 
     project.layoutProject();
 
-    if (const auto source = SourceAudio::checkProjectSources (project); source.row >= 0)
+    if (const auto source =
+            sources == SourceCheck::everyRow ? SourceAudio::checkProjectSources (project) : SourceAudio::Problem();
+        source.row >= 0)
     {
         project.reset();
         error = "The project file " + file.getFullPathName() + " can't be used: rows[" + juce::String (source.row)
