@@ -1,8 +1,5 @@
 #include "cli/CliCommand.h"
-#include "cli/TerminalInteraction.h"
-#include "ddp/ChecksumList.h"
-#include "ddp/DDPReader.h"
-#include "ddp/DDPRecords.h"
+#include "cli/FilesetCheck.h"
 
 #include <iostream>
 
@@ -18,29 +15,10 @@ int run (const juce::StringArray& args)
 
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
-    CDItem project;
-    project.reset();
-    DDPReader reader (project, ui);
-
-    // A verification passes only without any complaint: a stream whose length differs from the
-    // map is a warning to the reader, but a damaged fileset to whoever receives it.
-    if (! reader.readDDP (nullptr, folder) || ui.errorCount() + ui.warningCount() > 0)
-        return 1;
-
-    juce::StringArray checked;
-    auto ok = checksumList::verify (folder, ui, [&checked] (const checksumList::Entry& entry) {
-        checked.add (entry.fileName);
+    juce::StringArray fileset;
+    const auto ok = checkFileset (folder, ui, fileset, [] (const checksumList::Entry& entry) {
         std::cout << TerminalInteraction::visible (entry.fileName) << ": OK\n";
     });
-
-    for (auto& name : reader.getFilesetFiles())
-    {
-        if (! checked.contains (name))
-        {
-            showError (ui, juce::String (ddp::names::checksums) + " holds no checksum for " + name + ".");
-            ok = false;
-        }
-    }
 
     return ok ? 0 : 1;
 }

@@ -14,6 +14,12 @@ bool exists (const juce::File& file)
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
+bool existsWithoutLink (const juce::File& file)
+{
+    struct stat info;
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
 ReadResult read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& block)
 {
     block.reset();

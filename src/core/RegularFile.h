@@ -15,6 +15,10 @@ namespace regularFile
 /** True when the path names a regular file; a link counts as what it points to. */
 bool exists (const juce::File& file);
 
+/** True when the path itself is a regular file, not a link to one: what is sent elsewhere must
+    be the file that was checked, not whatever a link points to at the time. */
+bool existsWithoutLink (const juce::File& file);
+
 enum class ReadResult
 {
     ok,
