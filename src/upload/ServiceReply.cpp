@@ -3,13 +3,40 @@
 #include "core/NestingDepth.h"
 
 #include <climits>
+#include <string>
 
 namespace vantrell
 {
 
+/** Replaces every occurrence in one pass: the library's replace() moves the rest of the text
+    for each one, which a reply made of nothing but entities turns into hours of work. */
+static std::string replaceAll (const std::string& text, const std::string& from, const std::string& to)
+{
+    std::string result;
+    result.reserve (text.size());
+
+    for (size_t position = 0;;)
+    {
+        const auto found = text.find (from, position);
+        result.append (text, position, found == std::string::npos ? std::string::npos : found - position);
+
+        if (found == std::string::npos)
+            return result;
+
+        result += to;
+        position = found + from.size();
+    }
+}
+
 juce::String unescapeReply (const juce::String& reply)
 {
-    return reply.replace ("&amp;", "&").replace ("&quot;", "\"").replace ("&gt;", ">").replace ("&lt;", "<");
+    auto text = reply.toStdString();
+
+    for (auto [from, to] :
+         { std::pair<const char*, const char*> { "&amp;", "&" }, { "&quot;", "\"" }, { "&gt;", ">" }, { "&lt;", "<" } })
+        text = replaceAll (text, from, to);
+
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
 /** Takes out every processing instruction ("<?xml ...?>" and the like); the escaped document
