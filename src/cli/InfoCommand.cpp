@@ -57,23 +57,29 @@ void printRow (const IndexItem& row, std::ostream& out)
     out << TerminalInteraction::visible (cells + cdText.joinIntoString (" ")) << "\n";
 }
 
-int run (const juce::StringArray& args)
+/** Parses the arguments; returns what makes them unusable, or empty. */
+juce::String parse (const juce::StringArray& args, bool& json, juce::StringArray& folders)
 {
-    auto json = false;
-    juce::StringArray folders;
-
     for (auto& arg : args)
     {
         if (arg == "--json")
             json = true;
         else if (arg.startsWith ("-"))
-            return (std::cerr << "vantrell info: unknown option " << arg << ".\n", 2);
+            return "unknown option " + arg + ".";
         else
             folders.add (arg);
     }
 
-    if (folders.size() != 1)
-        return (std::cerr << "vantrell info: give exactly one fileset folder.\nTry \"vantrell info --help\".\n", 2);
+    return folders.size() == 1 ? juce::String() : juce::String ("give exactly one fileset folder.");
+}
+
+int run (const juce::StringArray& args)
+{
+    auto json = false;
+    juce::StringArray folders;
+
+    if (const auto problem = parse (args, json, folders); problem.isNotEmpty())
+        return (std::cerr << "vantrell info: " << problem << "\nTry \"vantrell info --help\".\n", 2);
 
     TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
     CDItem project;
@@ -113,7 +119,12 @@ const CliCommand command {
     "length, offset in its image file, ISRC and CD-Text (times as mm:ss:ff).\n"
     "\n"
     "  --json   print the disc in the project-file format, each row with its start (in frames)\n",
-    run
+    run,
+    [] (const juce::StringArray& args) {
+        auto json = false;
+        juce::StringArray folders;
+        return parse (args, json, folders);
+    }
 };
 
 const CliCommand::Registration registration (command);

@@ -1,8 +1,6 @@
 #include "cli/CliCommand.h"
 #include "core/AppInfo.h"
 
-#include <climits>
-#include <cstring>
 #include <iostream>
 
 using vantrell::cli::CliCommand;
@@ -31,18 +29,10 @@ int main (int argc, char* argv[])
 {
     juce::StringArray args;
 
-    // Paths and texts arrive as the bytes the shell passed; on this platform they are UTF-8.
-    for (int i = 1; i < argc; ++i)
+    if (juce::String problem; ! CliCommand::decodeArguments (argc, argv, args, problem))
     {
-        const auto length = std::strlen (argv[i]);
-
-        if (! juce::CharPointer_UTF8::isValidString (argv[i], (int) juce::jmin (length, (size_t) INT_MAX)))
-        {
-            std::cerr << "vantrell: argument " << i << " is not valid UTF-8 text.\n";
-            return 2;
-        }
-
-        args.add (juce::String (juce::CharPointer_UTF8 (argv[i]), length));
+        std::cerr << "vantrell: " << problem << "\n";
+        return 2;
     }
 
     if (args.isEmpty())

@@ -36,14 +36,8 @@ struct MakeOptions
     bool titlesFromNames = false, yes = false, pauseOrOffsetGiven = false;
 };
 
-int usageError (const juce::String& text)
-{
-    std::cerr << "vantrell make: " << text << "\nTry \"vantrell make --help\".\n";
-    return 2;
-}
-
-/** Parses the arguments; returns 0 when they are usable, else the exit status after a message. */
-int parse (const juce::StringArray& args, MakeOptions& options)
+/** Parses the arguments; returns what makes them unusable, or empty. */
+juce::String parse (const juce::StringArray& args, MakeOptions& options)
 {
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
 
@@ -54,7 +48,7 @@ int parse (const juce::StringArray& args, MakeOptions& options)
             arg == "--out" || arg == "--project" || arg == "--pause-seconds" || arg == "--index-offset";
 
         if (needsValue && i + 1 >= args.size())
-            return usageError (arg + " needs a value.");
+            return arg + " needs a value.";
 
         if (arg == "--out")
         {
@@ -75,7 +69,7 @@ int parse (const juce::StringArray& args, MakeOptions& options)
                 && (! text.containsChar ('.') || (fraction.isNotEmpty() && fraction.containsOnly (digits)));
 
             if (! isNumber || text.getDoubleValue() > 3600.0)
-                return usageError ("--pause-seconds needs a number of seconds from 0 to 3600, not \"" + text + "\".");
+                return "--pause-seconds needs a number of seconds from 0 to 3600, not \"" + text + "\".";
 
             options.import.defaultPause = juce::roundToInt (text.getDoubleValue() * cd::framesPerSecond);
             options.pauseOrOffsetGiven = true;
@@ -85,7 +79,7 @@ int parse (const juce::StringArray& args, MakeOptions& options)
             const auto text = args[++i].trim();
 
             if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 6)
-                return usageError ("--index-offset needs a whole number of frames, not \"" + text + "\".");
+                return "--index-offset needs a whole number of frames, not \"" + text + "\".";
 
             options.import.indexOffset = text.getIntValue();
             options.pauseOrOffsetGiven = true;
@@ -100,7 +94,7 @@ int parse (const juce::StringArray& args, MakeOptions& options)
         }
         else if (arg.startsWith ("-"))
         {
-            return usageError ("unknown option " + arg + ".");
+            return "unknown option " + arg + ".";
         }
         else
         {
@@ -109,17 +103,17 @@ int parse (const juce::StringArray& args, MakeOptions& options)
     }
 
     if (options.out == juce::File())
-        return usageError ("--out DIR is required.");
+        return "--out DIR is required.";
 
     const auto fromProject = options.projectFile != juce::File();
 
     if (fromProject && (! options.audioFiles.isEmpty() || options.titlesFromNames || options.pauseOrOffsetGiven))
-        return usageError ("--project can't be combined with audio files or import options.");
+        return "--project can't be combined with audio files or import options.";
 
     if (! fromProject && options.audioFiles.isEmpty())
-        return usageError ("give --project FILE or one or more audio files.");
+        return "give --project FILE or one or more audio files.";
 
-    return 0;
+    return {};
 }
 
 bool isEmptyFolder (const juce::File& folder)
@@ -134,8 +128,11 @@ int run (const juce::StringArray& args)
 {
     MakeOptions options;
 
-    if (const auto status = parse (args, options); status != 0)
-        return status;
+    if (const auto problem = parse (args, options); problem.isNotEmpty())
+    {
+        std::cerr << "vantrell make: " << problem << "\nTry \"vantrell make --help\".\n";
+        return 2;
+    }
 
     if (options.out.exists() && ! isEmptyFolder (options.out))
     {
@@ -238,7 +235,11 @@ const CliCommand command {
     "  --yes                  answer Yes to the checks' questions (default: No, which stops)\n"
     "\n"
     "Exit status 0 only when the fileset was written and verified.\n",
-    run
+    run,
+    [] (const juce::StringArray& args) {
+        MakeOptions options;
+        return parse (args, options);
+    }
 };
 
 const CliCommand::Registration registration (command);

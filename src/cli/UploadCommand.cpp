@@ -150,7 +150,11 @@ int runUpload (const juce::StringArray& args)
     return 0;
 }
 
-const CliCommand command { "upload", "deliver a DDP fileset to the manufacturer", usage, runUpload };
+const CliCommand command { "upload", "deliver a DDP fileset to the manufacturer", usage, runUpload,
+                           [] (const juce::StringArray& args) {
+                               UploadOptions options;
+                               return parse (args, options);
+                           } };
 const CliCommand::Registration registration (command);
 } // namespace
 

@@ -8,10 +8,17 @@ namespace vantrell::cli
 
 namespace
 {
+/** Returns what makes the arguments unusable, or empty. */
+juce::String parse (const juce::StringArray& args)
+{
+    return args.size() != 1 || args[0].startsWith ("-") ? juce::String ("give exactly one fileset folder.")
+                                                        : juce::String();
+}
+
 int run (const juce::StringArray& args)
 {
-    if (args.size() != 1 || args[0].startsWith ("-"))
-        return (std::cerr << "vantrell verify: give exactly one fileset folder.\nTry \"vantrell verify --help\".\n", 2);
+    if (const auto problem = parse (args); problem.isNotEmpty())
+        return (std::cerr << "vantrell verify: " << problem << "\nTry \"vantrell verify --help\".\n", 2);
 
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
@@ -30,7 +37,7 @@ const CliCommand command {
     "Reads the DDP fileset in DIR as the application does after writing one, then checks every\n"
     "line of MD5-Checksum.md5 against the files. Exit status 0 only when the fileset reads\n"
     "without an error or warning, and every file of it has a checksum in the list that matches.\n",
-    run
+    run, parse
 };
 
 const CliCommand::Registration registration (command);
