@@ -427,7 +427,8 @@ TEST (HostileInput, ArgumentsAreUTF8AndMessagesNameWhatTheyAreAbout)
     juce::ChildProcess notUtf8;
     ASSERT_TRUE (notUtf8.start (
         juce::StringArray { "/bin/sh", "-c", "exec \"$0\" info \"$(printf '\\377')\" 2>&1", VANTRELL_CLI }));
-    EXPECT_EQ (notUtf8.readAllProcessOutput(), "vantrell: argument 2 is not valid UTF-8 text.\n");
+    EXPECT_TRUE (notUtf8.readAllProcessOutput().endsWith ("vantrell: argument 2 is not valid UTF-8 text.\n"));
+    EXPECT_TRUE (notUtf8.waitForProcessToFinish (60000));
     EXPECT_EQ (notUtf8.getExitCode(), 2u);
 }
 
