@@ -7,10 +7,12 @@ namespace vantrell::nestingDepth
 
 bool jsonWithin (const juce::String& text, int maxLevels)
 {
+    // Byte by byte: every character that matters is ASCII, and bytes of other characters never
+    // equal one, so text that is not valid UTF-8 is scanned safely too.
     auto depth = 0;
     auto inString = false;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
         const auto c = *p;
 
@@ -18,9 +20,7 @@ bool jsonWithin (const juce::String& text, int maxLevels)
         {
             if (c == '\\')
             {
-                ++p;
-
-                if (p.isEmpty())
+                if (*++p == 0)
                     break;
             }
             else if (c == '"')
@@ -49,36 +49,28 @@ bool jsonWithin (const juce::String& text, int maxLevels)
 bool xmlWithin (const juce::String& text, int maxLevels)
 {
     auto depth = 0;
-    auto p = text.getCharPointer();
+    const auto* p = text.toRawUTF8();
 
     // Skips past the end marker; false when the document ends first.
     const auto skipPast = [&p] (const char* end) {
-        const auto at = p.indexOf (juce::CharPointer_ASCII (end));
+        const auto* found = std::strstr (p, end);
 
-        if (at < 0)
+        if (found == nullptr)
             return false;
 
-        p += at + (int) std::strlen (end);
+        p = found + std::strlen (end);
         return true;
     };
 
-    while (! p.isEmpty())
+    const auto startsWith = [&p] (const char* prefix) { return std::strncmp (p, prefix, std::strlen (prefix)) == 0; };
+
+    while (*p != 0)
     {
         if (*p != '<')
         {
             ++p;
             continue;
         }
-
-        const auto startsWith = [p] (const char* prefix) {
-            auto q = p;
-
-            for (; *prefix != 0; ++prefix, ++q)
-                if (*q != (juce::juce_wchar) (unsigned char) *prefix)
-                    return false;
-
-            return true;
-        };
 
         if (startsWith ("<!--"))
         {
@@ -107,16 +99,16 @@ bool xmlWithin (const juce::String& text, int maxLevels)
         else
         {
             // An opening tag; one that closes itself ("/>") does not stay open.
-            const auto end = p.indexOf ((juce::juce_wchar) '>');
-            const auto selfClosing = end > 0 && p[end - 1] == '/';
+            const auto* end = std::strchr (p, '>');
+            const auto selfClosing = end != nullptr && end > p && end[-1] == '/';
 
             if (! selfClosing && ++depth > maxLevels)
                 return false;
 
-            if (end < 0)
+            if (end == nullptr)
                 break;
 
-            p += end + 1;
+            p = end + 1;
         }
     }
 

@@ -4,6 +4,8 @@
 #include "core/RegularFile.h"
 #include "import/SourceAudio.h"
 
+#include <cstring>
+
 namespace vantrell::projectFile
 {
 
@@ -282,10 +284,16 @@ bool load (const juce::File& file, CDItem& project, juce::String& error, SourceC
         return false;
     }
 
-    const auto text = bytes.toString();
+    // The library's strings and parser step through UTF-8 by its lead bytes: text that is not
+    // valid UTF-8 would lead them past the end.
+    const auto isText =
+        std::memchr (bytes.getData(), 0, bytes.getSize()) == nullptr
+        && juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    const auto text = isText ? bytes.toString() : juce::String();
     juce::var root;
-    const auto parsed = nestingDepth::jsonWithin (text) ? juce::JSON::parse (text, root)
-                                                        : juce::Result::fail ("it is nested too deeply");
+    const auto parsed = ! isText                            ? juce::Result::fail ("it is not UTF-8 text")
+                        : ! nestingDepth::jsonWithin (text) ? juce::Result::fail ("it is nested too deeply")
+                                                            : juce::JSON::parse (text, root);
 
     if (parsed.failed())
     {
