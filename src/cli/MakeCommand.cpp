@@ -8,6 +8,7 @@
 #include "project/ProjectValidation.h"
 
 #include <iostream>
+#include <sys/stat.h>
 
 namespace vantrell::cli
 {
@@ -203,6 +204,12 @@ int run (const juce::StringArray& args)
 
     if (written && (! options.out.exists() || options.out.deleteFile()) && partial.moveFileTo (options.out))
     {
+        // The folder beside the target was private while it was being written; in its place it
+        // gets the permissions any new folder of the user gets.
+        const auto mask = ::umask (0);
+        ::umask (mask);
+        ::chmod (options.out.getFullPathName().toRawUTF8(), 0777 & ~mask);
+
         check.layoutProject();
         std::cout << "Wrote " << options.out.getFullPathName() << ": " << check.getRow (check.rowCount() - 1)->track
                   << " tracks, " << check.endMarker->start.toString() << "\n";

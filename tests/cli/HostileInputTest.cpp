@@ -254,6 +254,12 @@ TEST (HostileInput, MakeWritesExactlyTheAudioAskedForOrNothing)
     const auto run = runCli ({ "make", "--out", out.getFullPathName(), flac.getFullPathName() });
     ASSERT_EQ (run.status, 0) << run.err;
     EXPECT_EQ (fileNames (out), juce::StringArray ({ "DDPID", "DDPMS", "IMAGE.DAT", "MD5-Checksum.md5", "PQDESCR" }));
+
+    struct stat info;
+    ASSERT_EQ (::stat (out.getFullPathName().toRawUTF8(), &info), 0);
+    const auto mask = ::umask (0);
+    ::umask (mask);
+    EXPECT_EQ (info.st_mode & 0777, 0777 & ~mask) << "the folder is not left private";
     EXPECT_EQ (entriesOf (tmp.get()).joinIntoString (",").indexOf (",."), -1) << "the folder written beside it is gone";
 }
 
