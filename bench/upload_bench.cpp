@@ -88,17 +88,22 @@ int main (int argc, char* argv[])
     // curl reads the login from a config file, so that it stays out of the process list.
     const auto config = work.getChildFile ("curl.config");
     config.replaceWithText ("user = \"" + account.user + ":" + account.password + "\"\n");
-    juce::StringArray names;
+    juce::StringArray names, fileNames;
 
     for (auto& file : fileset.findChildFiles (juce::File::findFiles, false, "*"))
+    {
         names.add (file.getFullPathName());
+        fileNames.add (file.getFileName());
+    }
 
     names.sort (false);
     const auto curlTarget = "ftp://" + account.host + ":" + account.port + "/bench-curl/";
 
     std::vector<double> ours, theirs;
 
-    const auto runOurs = [&] { ours.push_back (secondsOf ([&] { return uploader.uploadFiles (fileset, 0); })); };
+    const auto runOurs = [&] {
+        ours.push_back (secondsOf ([&] { return uploader.uploadFiles (fileset, fileNames, 0); }));
+    };
     const auto runCurl = [&] {
         theirs.push_back (secondsOf ([&] {
             juce::ChildProcess curl;

@@ -28,7 +28,7 @@ void printDisc (const CDItem& project, std::ostream& out)
     };
 
     for (auto& [name, value] : fields)
-        out << (juce::String (name) + ":").paddedRight (' ', 16) << value << "\n";
+        out << (juce::String (name) + ":").paddedRight (' ', 16) << TerminalInteraction::visible (value) << "\n";
 
     if (! project.dataRows.empty())
         out << "Data session:   gap " << project.audioLeadOutMarker->length.toString() << ", lead-in "
@@ -39,9 +39,9 @@ void printRow (const IndexItem& row, std::ostream& out)
 {
     auto column = [] (const juce::String& text, int width) { return text.paddedRight (' ', width); };
 
-    out << column (juce::String (row.track), 6) << column (juce::String (row.index), 6)
-        << column (row.start.toString(), 10) << column (row.length.toString(), 10)
-        << column (row.fileOffset.toString(), 10) << column (row.fileName, 13) << column (row.isrc, 13);
+    const auto cells = column (juce::String (row.track), 6) + column (juce::String (row.index), 6)
+                       + column (row.start.toString(), 10) + column (row.length.toString(), 10)
+                       + column (row.fileOffset.toString(), 10) + column (row.fileName, 13) + column (row.isrc, 13);
 
     const std::pair<const char*, juce::String> texts[] = {
         { "title", row.title },       { "performer", row.performer }, { "songwriter", row.songwriter },
@@ -54,7 +54,23 @@ void printRow (const IndexItem& row, std::ostream& out)
         if (value.isNotEmpty())
             cdText.add (juce::String (name) + "=\"" + value + "\"");
 
-    out << cdText.joinIntoString (" ") << "\n";
+    out << TerminalInteraction::visible (cells + cdText.joinIntoString (" ")) << "\n";
+}
+
+/** Parses the arguments; returns what makes them unusable, or empty. */
+juce::String parse (const juce::StringArray& args, bool& json, juce::StringArray& folders)
+{
+    for (auto& arg : args)
+    {
+        if (arg == "--json")
+            json = true;
+        else if (arg.startsWith ("-"))
+            return "unknown option " + arg + ".";
+        else
+            folders.add (arg);
+    }
+
+    return folders.size() == 1 ? juce::String() : juce::String ("give exactly one fileset folder.");
 }
 
 int run (const juce::StringArray& args)
@@ -62,24 +78,17 @@ int run (const juce::StringArray& args)
     auto json = false;
     juce::StringArray folders;
 
-    for (auto& arg : args)
-    {
-        if (arg == "--json")
-            json = true;
-        else if (arg.startsWith ("-"))
-            return (std::cerr << "vantrell info: unknown option " << arg << ".\n", 2);
-        else
-            folders.add (arg);
-    }
-
-    if (folders.size() != 1)
-        return (std::cerr << "vantrell info: give exactly one fileset folder.\nTry \"vantrell info --help\".\n", 2);
+    if (const auto problem = parse (args, json, folders); problem.isNotEmpty())
+        return (std::cerr << "vantrell info: " << problem << "\nTry \"vantrell info --help\".\n", 2);
 
     TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
     CDItem project;
     project.reset();
 
-    if (! DDPReader (project, ui).readDDP (nullptr, juce::File::getCurrentWorkingDirectory().getChildFile (folders[0])))
+    // The CD-Text reader's errors do not stop the reading; they still make the disc shown differ
+    // from the one in the fileset.
+    if (! DDPReader (project, ui).readDDP (nullptr, juce::File::getCurrentWorkingDirectory().getChildFile (folders[0]))
+        || ui.errorCount() > 0)
         return 1;
 
     project.layoutProject();
@@ -110,7 +119,12 @@ const CliCommand command {
     "length, offset in its image file, ISRC and CD-Text (times as mm:ss:ff).\n"
     "\n"
     "  --json   print the disc in the project-file format, each row with its start (in frames)\n",
-    run
+    run,
+    [] (const juce::StringArray& args) {
+        auto json = false;
+        juce::StringArray folders;
+        return parse (args, json, folders);
+    }
 };
 
 const CliCommand::Registration registration (command);

@@ -27,7 +27,13 @@ void printOverview (std::ostream& out)
 
 int main (int argc, char* argv[])
 {
-    const juce::StringArray args (argv + 1, argc - 1);
+    juce::StringArray args;
+
+    if (juce::String problem; ! CliCommand::decodeArguments (argc, argv, args, problem))
+    {
+        std::cerr << "vantrell: " << problem << "\n";
+        return 2;
+    }
 
     if (args.isEmpty())
     {

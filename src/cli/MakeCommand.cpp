@@ -1,13 +1,14 @@
 #include "cli/CliCommand.h"
 #include "cli/TerminalInteraction.h"
+#include "core/PrivateTempFolder.h"
 #include "ddp/DDPReader.h"
-#include "ddp/DDPWriter.h"
 #include "ddp/UploadPackage.h"
 #include "import/AudioFileImport.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectValidation.h"
 
 #include <iostream>
+#include <sys/stat.h>
 
 namespace vantrell::cli
 {
@@ -36,14 +37,8 @@ struct MakeOptions
     bool titlesFromNames = false, yes = false, pauseOrOffsetGiven = false;
 };
 
-int usageError (const juce::String& text)
-{
-    std::cerr << "vantrell make: " << text << "\nTry \"vantrell make --help\".\n";
-    return 2;
-}
-
-/** Parses the arguments; returns 0 when they are usable, else the exit status after a message. */
-int parse (const juce::StringArray& args, MakeOptions& options)
+/** Parses the arguments; returns what makes them unusable, or empty. */
+juce::String parse (const juce::StringArray& args, MakeOptions& options)
 {
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
 
@@ -54,7 +49,7 @@ int parse (const juce::StringArray& args, MakeOptions& options)
             arg == "--out" || arg == "--project" || arg == "--pause-seconds" || arg == "--index-offset";
 
         if (needsValue && i + 1 >= args.size())
-            return usageError (arg + " needs a value.");
+            return arg + " needs a value.";
 
         if (arg == "--out")
         {
@@ -67,9 +62,15 @@ int parse (const juce::StringArray& args, MakeOptions& options)
         else if (arg == "--pause-seconds")
         {
             const auto text = args[++i].trim();
+            const auto digits = "0123456789";
+            const auto whole = text.upToFirstOccurrenceOf (".", false, false);
+            const auto fraction = text.fromFirstOccurrenceOf (".", false, false);
+            const auto isNumber =
+                whole.isNotEmpty() && whole.containsOnly (digits)
+                && (! text.containsChar ('.') || (fraction.isNotEmpty() && fraction.containsOnly (digits)));
 
-            if (text.isEmpty() || ! text.containsOnly ("0123456789.") || text.getDoubleValue() > 3600.0)
-                return usageError ("--pause-seconds needs a number of seconds from 0 to 3600, not \"" + text + "\".");
+            if (! isNumber || text.getDoubleValue() > 3600.0)
+                return "--pause-seconds needs a number of seconds from 0 to 3600, not \"" + text + "\".";
 
             options.import.defaultPause = juce::roundToInt (text.getDoubleValue() * cd::framesPerSecond);
             options.pauseOrOffsetGiven = true;
@@ -79,7 +80,7 @@ int parse (const juce::StringArray& args, MakeOptions& options)
             const auto text = args[++i].trim();
 
             if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 6)
-                return usageError ("--index-offset needs a whole number of frames, not \"" + text + "\".");
+                return "--index-offset needs a whole number of frames, not \"" + text + "\".";
 
             options.import.indexOffset = text.getIntValue();
             options.pauseOrOffsetGiven = true;
@@ -94,7 +95,7 @@ int parse (const juce::StringArray& args, MakeOptions& options)
         }
         else if (arg.startsWith ("-"))
         {
-            return usageError ("unknown option " + arg + ".");
+            return "unknown option " + arg + ".";
         }
         else
         {
@@ -103,17 +104,17 @@ int parse (const juce::StringArray& args, MakeOptions& options)
     }
 
     if (options.out == juce::File())
-        return usageError ("--out DIR is required.");
+        return "--out DIR is required.";
 
     const auto fromProject = options.projectFile != juce::File();
 
     if (fromProject && (! options.audioFiles.isEmpty() || options.titlesFromNames || options.pauseOrOffsetGiven))
-        return usageError ("--project can't be combined with audio files or import options.");
+        return "--project can't be combined with audio files or import options.";
 
     if (! fromProject && options.audioFiles.isEmpty())
-        return usageError ("give --project FILE or one or more audio files.");
+        return "give --project FILE or one or more audio files.";
 
-    return 0;
+    return {};
 }
 
 bool isEmptyFolder (const juce::File& folder)
@@ -128,8 +129,11 @@ int run (const juce::StringArray& args)
 {
     MakeOptions options;
 
-    if (const auto status = parse (args, options); status != 0)
-        return status;
+    if (const auto problem = parse (args, options); problem.isNotEmpty())
+    {
+        std::cerr << "vantrell make: " << problem << "\nTry \"vantrell make --help\".\n";
+        return 2;
+    }
 
     if (options.out.exists() && ! isEmptyFolder (options.out))
     {
@@ -152,7 +156,7 @@ int run (const juce::StringArray& args)
     {
         juce::String error;
 
-        if (! projectFile::load (options.projectFile, project, error))
+        if (! projectFile::load (options.projectFile, project, error, projectFile::SourceCheck::everyRow))
         {
             showError (ui, error);
             return 1;
@@ -163,35 +167,62 @@ int run (const juce::StringArray& args)
         juce::UndoManager undoManager;
         LayoutOnlyView view (project);
         ProjectSession session { project, undoManager, view, ui };
+        options.import.songOrderNote = ImportOptions::SongOrderNote::leaveOut;
 
-        if (! importFiles (session, options.audioFiles, project.rowCount(), options.import))
+        // Every file named must become a track: a disc with one missing is not the disc asked for.
+        if (! importFiles (session, options.audioFiles, project.rowCount(), options.import) || ui.errorCount() > 0)
+        {
+            std::cerr << "vantrell make: not every audio file could be used; nothing was written.\n";
             return 1;
+        }
     }
 
     project.layoutProject();
 
-    if (! validateProject (project, ui))
-        return 1;
+    // The fileset is written beside the target and takes its place only once it has been read
+    // back, so that a failed run leaves nothing behind.
+    juce::File partial;
+    CDItem check;
+    UploadPackage::FilesetSteps steps;
+    steps.validate = [&] { return validateProject (project, ui); };
+    steps.createFolder = [&] {
+        juce::String error;
+        partial =
+            createFreshPrivateFolder (options.out.getParentDirectory(), "." + options.out.getFileName() + "-", error);
 
-    if (! options.out.isDirectory() && ! options.out.createDirectory())
+        if (partial == juce::File())
+            showError (ui, "Could not create a folder beside " + options.out.getFullPathName() + ": " + error);
+
+        return partial;
+    };
+    steps.readBack = [&] (const juce::File& folder) {
+        check.reset();
+        return DDPReader (check, ui).readDDP (nullptr, folder);
+    };
+
+    const auto written = UploadPackage::writeVerifiedFileset (project, ui, nullptr, steps);
+
+    if (written && (! options.out.exists() || options.out.deleteFile()) && partial.moveFileTo (options.out))
     {
-        showError (ui, "Could not create the folder " + options.out.getFullPathName() + ".");
-        return 1;
+        // The folder beside the target was private while it was being written; in its place it
+        // gets the permissions any new folder of the user gets.
+        const auto mask = ::umask (0);
+        ::umask (mask);
+        ::chmod (options.out.getFullPathName().toRawUTF8(), 0777 & ~mask);
+
+        check.layoutProject();
+        std::cout << "Wrote " << options.out.getFullPathName() << ": " << check.getRow (check.rowCount() - 1)->track
+                  << " tracks, " << check.endMarker->start.toString() << "\n";
+        return 0;
     }
 
-    if (! DDPWriter (project, ui).writeDDP (options.out, UploadPackage::hasCDText (project), nullptr))
-        return 1;
+    if (written)
+        showError (ui, "Could not put the fileset in place as " + options.out.getFullPathName() + ".");
 
-    CDItem check;
-    check.reset();
+    if (partial != juce::File())
+        partial.deleteRecursively();
 
-    if (! DDPReader (check, ui).readDDP (nullptr, options.out))
-        return 1;
-
-    check.layoutProject();
-    std::cout << "Wrote " << options.out.getFullPathName() << ": " << check.getRow (check.rowCount() - 1)->track
-              << " tracks, " << check.endMarker->start.toString() << "\n";
-    return 0;
+    return 1;
 }
 
 const CliCommand command {
@@ -201,7 +232,8 @@ const CliCommand command {
     "Builds the disc, checks it as the application does before an upload, writes a DDP 2.00\n"
     "fileset (control files in plain text) into DIR and reads it back to verify it.\n"
     "\n"
-    "  --out DIR              the folder to write; created, refused when it exists and is not empty\n"
+    "  --out DIR              the folder to write; created, refused when it exists and is not empty;\n"
+    "                         a run that fails leaves it as it was\n"
     "  --project FILE         the disc as a JSON project file\n"
     "  AUDIO...               WAV, AIFF or FLAC files at 44.1 kHz, one track each, sorted by name\n"
     "  --pause-seconds S      pause before every track but the first (default 2)\n"
@@ -210,7 +242,11 @@ const CliCommand command {
     "  --yes                  answer Yes to the checks' questions (default: No, which stops)\n"
     "\n"
     "Exit status 0 only when the fileset was written and verified.\n",
-    run
+    run,
+    [] (const juce::StringArray& args) {
+        MakeOptions options;
+        return parse (args, options);
+    }
 };
 
 const CliCommand::Registration registration (command);

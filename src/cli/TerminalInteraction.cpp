@@ -15,8 +15,12 @@ std::atomic<bool> interrupted { false };
 
 extern "C" void onInterrupt (int) { interrupted = true; }
 
-/** Terminals show "\r\n" as a line break like the windows do; a bare "\r" would overwrite. */
-juce::String forTerminal (const juce::String& text) { return text.replace ("\r\n", "\n"); }
+/** Terminals show "\r\n" as a line break like the windows do; any other control character is
+    shown escaped, since texts from files and servers must not be able to drive the terminal. */
+juce::String forTerminal (const juce::String& text)
+{
+    return TerminalInteraction::visible (text.replace ("\r\n", "\n"));
+}
 
 class TerminalProgress final : public JobProgress
 {
@@ -47,6 +51,24 @@ private:
 };
 } // namespace
 
+juce::String TerminalInteraction::visible (const juce::String& text)
+{
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8());
+
+    for (auto c : text)
+    {
+        const auto isControl = (c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7f && c < 0xa0);
+
+        if (isControl)
+            result << "\\x" << juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 2);
+        else
+            result << juce::String::charToString (c);
+    }
+
+    return result;
+}
+
 TerminalInteraction::TerminalInteraction (AnswerRule ruleToUse) : rule (std::move (ruleToUse)) {}
 
 TerminalInteraction::AnswerRule TerminalInteraction::answerQuestions (bool yesToAll)
@@ -63,9 +85,11 @@ int TerminalInteraction::showMessage (const MessageBox& box)
 {
     if (box.title == "Error!" || box.title == "Error")
         ++errors;
+    else if (box.title == "Warning!")
+        ++warnings;
 
     if (box.title.isNotEmpty())
-        std::cerr << box.title << "\n";
+        std::cerr << forTerminal (box.title) << "\n";
 
     std::cerr << forTerminal (box.text) << "\n";
 
@@ -76,7 +100,7 @@ int TerminalInteraction::showMessage (const MessageBox& box)
     }
 
     const auto chosen = rule (box);
-    std::cerr << "-> " << chosen << "\n" << std::endl;
+    std::cerr << "-> " << forTerminal (chosen) << "\n" << std::endl;
     return box.buttons.indexOf (chosen);
 }
 
@@ -102,7 +126,7 @@ bool TerminalInteraction::runJob (const JobWindow& window, const std::function<v
     const auto showBar = isatty (STDERR_FILENO) != 0;
     juce::String shownStatus;
     int shownPercent = -1;
-    std::cerr << window.title << std::endl;
+    std::cerr << forTerminal (window.title) << std::endl;
 
     for (bool done = false; ! done;)
     {

@@ -29,12 +29,19 @@ public:
     juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override;
     bool runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job) override;
 
+    /** The text with every control character but line feed and tab shown as "\\xNN", so that
+        escape sequences in files and server replies reach the terminal only as text. */
+    static juce::String visible (const juce::String& text);
+
     /** Number of error boxes ("Error!" or "Error") shown so far. */
     int errorCount() const noexcept { return errors; }
 
+    /** Number of warning boxes ("Warning!") shown so far. */
+    int warningCount() const noexcept { return warnings; }
+
 private:
     AnswerRule rule;
-    int errors = 0;
+    int errors = 0, warnings = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TerminalInteraction)
 };

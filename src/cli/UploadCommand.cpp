@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
-#include "cli/TerminalInteraction.h"
+#include "cli/FilesetCheck.h"
+#include "ddp/UploadPackage.h"
 #include "upload/FtpUploader.h"
 #include "upload/WebServiceClient.h"
 
@@ -13,9 +14,10 @@ namespace
 const juce::String usage =
     "Usage: vantrell upload DIR --customer ID --project ID [--service-url URL] [--disc N]\n"
     "\n"
-    "Delivers the DDP fileset in DIR to the manufacturer: asks the web service for the project's\n"
-    "FTP location, empties the remote folder, uploads every file of DIR (resuming broken transfers)\n"
-    "and asks the service to test the files. Progress goes to stderr (Ctrl-C cancels); the service's\n"
+    "Checks the DDP fileset in DIR as \"vantrell verify\" does, then delivers it to the manufacturer:\n"
+    "asks the web service for the project's FTP location, empties the remote folder, uploads the\n"
+    "fileset's files and Filetype.txt (resuming broken transfers) and asks the service to test the\n"
+    "files. Nothing is sent or deleted unless the fileset verifies. Progress goes to stderr (Ctrl-C cancels); the service's\n"
     "answer is printed on stdout. Exits 0 only when the service confirmed the upload.\n"
     "\n"
     "Options:\n"
@@ -47,10 +49,11 @@ juce::String parse (const juce::StringArray& args, UploadOptions& options)
 
             const auto value = args[++i];
 
+            // The window takes the identifiers trimmed and in upper case; so does the tool.
             if (arg == "--customer")
-                options.customer = value;
+                options.customer = value.trim().toUpperCase();
             else if (arg == "--project")
-                options.project = value;
+                options.project = value.trim().toUpperCase();
             else if (arg == "--service-url")
                 options.server = value;
             else if (arg == "--disc")
@@ -97,6 +100,27 @@ int runUpload (const juce::StringArray& args)
     }
 
     TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
+
+    // Only a fileset that verifies is sent, and only its own files: nothing remote is deleted
+    // before that is known.
+    juce::StringArray files;
+
+    if (! checkFileset (options.folder, ui, files, [] (const checksumList::Entry&) {}))
+    {
+        std::cerr << "vantrell upload: " << TerminalInteraction::visible (options.folder.getFullPathName())
+                  << " does not hold a fileset that verifies; nothing was sent or deleted.\n";
+        return 1;
+    }
+
+    if (options.folder.getChildFile (UploadPackage::fileTypeFileName).exists())
+        files.add (UploadPackage::fileTypeFileName);
+
+    if (const auto unsendable = FtpUploader::findUnsendableFile (options.folder, files); unsendable.isNotEmpty())
+    {
+        showError (ui, unsendable);
+        return 1;
+    }
+
     // A fileset in a folder on disk is plain, as "vantrell make" writes it: it is sent as it is.
     TransferProgressListener listener (ui);
     WebServiceClient client (listener, webServiceBaseUrl (options.server));
@@ -118,15 +142,19 @@ int runUpload (const juce::StringArray& args)
 
     FtpUploader uploader (listener, client.getFtpAccount());
 
-    if (! uploader.deleteRemoteContents (options.disc) || ! uploader.uploadFiles (options.folder, options.disc)
+    if (! uploader.deleteRemoteContents (options.disc) || ! uploader.uploadFiles (options.folder, files, options.disc)
         || ! client.createActivities())
         return 1;
 
-    std::cout << client.getSuccessText() << std::endl;
+    std::cout << TerminalInteraction::visible (client.getSuccessText()) << std::endl;
     return 0;
 }
 
-const CliCommand command { "upload", "deliver a DDP fileset to the manufacturer", usage, runUpload };
+const CliCommand command { "upload", "deliver a DDP fileset to the manufacturer", usage, runUpload,
+                           [] (const juce::StringArray& args) {
+                               UploadOptions options;
+                               return parse (args, options);
+                           } };
 const CliCommand::Registration registration (command);
 } // namespace
 

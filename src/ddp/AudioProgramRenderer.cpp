@@ -1,6 +1,7 @@
 #include "ddp/AudioProgramRenderer.h"
 
 #include "import/Dither.h"
+#include "import/SourceAudio.h"
 
 #include <future>
 
@@ -55,8 +56,7 @@ void AudioProgramRenderer::fail (const juce::String& text)
 void AudioProgramRenderer::writeRow (juce::AudioFormatWriter& writer, const IndexItem& row, bool isLastRow,
                                      int previousCarry)
 {
-    const auto ownFrames = juce::jmax ((juce::int64) 0, (juce::int64) row.length.getTotalFrames() * cd::samplesPerFrame
-                                                            + row.carrySamples - previousCarry);
+    const auto ownFrames = SourceAudio::rowShareFrames (row, previousCarry);
 
     if (row.isPause())
     {
@@ -64,29 +64,25 @@ void AudioProgramRenderer::writeRow (juce::AudioFormatWriter& writer, const Inde
     }
     else
     {
-        // Through a stream, so that every registered format is asked in turn and raw PCM (the
-        // image files of a fileset read back) is the fallback; opening by file would go by the
-        // file's extension.
-        std::unique_ptr<juce::AudioFormatReader> reader;
-
-        if (auto stream = row.getSourceFile().createInputStream())
-            reader.reset (project.readerFormats.createReaderFor (std::move (stream)));
-
         // A row left out would shift every later index point: the disc would be wrong.
-        if (reader == nullptr)
+        juce::String problem;
+        auto source = SourceAudio::open (row.getSourceFile(), problem);
+
+        if (source == nullptr)
         {
-            fail ("Error opening file " + row.fileName + ".");
+            fail (problem);
             return;
         }
 
         writeSilence (writer, (juce::int64) row.indexOffset * cd::samplesPerFrame);
 
         const auto firstFrame = (juce::int64) row.fileOffset.getTotalFrames() * cd::samplesPerFrame;
+        const auto& reader = source->getReader();
 
-        if (reader->numChannels == 2 && reader->bitsPerSample == 16 && ! reader->usesFloatingPointData)
-            copyAudio (writer, *reader, firstFrame, ownFrames, row.fileName);
+        if (reader.numChannels == 2 && reader.bitsPerSample == 16 && ! reader.usesFloatingPointData)
+            copyAudio (writer, *source, firstFrame, ownFrames);
         else
-            convertAudio (writer, *reader, firstFrame, ownFrames, row.fileName);
+            convertAudio (writer, *source, firstFrame, ownFrames);
     }
 
     if (isLastRow && row.carrySamples >= 1 && row.carrySamples < cd::samplesPerFrame)
@@ -95,9 +91,10 @@ void AudioProgramRenderer::writeRow (juce::AudioFormatWriter& writer, const Inde
 
 /** 16-bit stereo goes across unchanged: the reader's integers carry the samples in their upper
     16 bits, which is all a 16-bit writer keeps. */
-void AudioProgramRenderer::copyAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader,
-                                      juce::int64 position, juce::int64 numFrames, const juce::String& fileName)
+void AudioProgramRenderer::copyAudio (juce::AudioFormatWriter& writer, SourceAudio& source, juce::int64 position,
+                                      juce::int64 numFrames)
 {
+    auto& reader = source.getReader();
     const auto chunk = (int) juce::jmin ((juce::int64) copyChunkFrames, numFrames);
 
     if (chunk <= 0)
@@ -110,9 +107,9 @@ void AudioProgramRenderer::copyAudio (juce::AudioFormatWriter& writer, juce::Aud
         const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
         int* channels[] = { left.get(), right.get(), nullptr };
 
-        if (! reader.read (channels, 2, position + done, n, false))
+        if (! reader.read (channels, 2, position + done, n, false) || source.ranDry())
         {
-            fail ("Error opening file " + fileName + ".");
+            fail (source.endedEarly (position + done + n));
             return;
         }
 
@@ -132,9 +129,10 @@ void AudioProgramRenderer::copyAudio (juce::AudioFormatWriter& writer, juce::Aud
 /** Anything else passes through floats: mono fills both channels from the first one, and any
     depth but 16 bits is dithered down. Decoding the next chunk runs on another thread while
     this one is dithered and written, since either alone leaves a core idle. */
-void AudioProgramRenderer::convertAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader,
-                                         juce::int64 position, juce::int64 numFrames, const juce::String& fileName)
+void AudioProgramRenderer::convertAudio (juce::AudioFormatWriter& writer, SourceAudio& source, juce::int64 position,
+                                         juce::int64 numFrames)
 {
+    auto& reader = source.getReader();
     const auto chunk = (int) juce::jmin ((juce::int64) floatChunkFrames, numFrames);
 
     if (chunk <= 0)
@@ -158,9 +156,9 @@ void AudioProgramRenderer::convertAudio (juce::AudioFormatWriter& writer, juce::
     {
         const auto n = (int) juce::jmin ((juce::int64) chunk, numFrames - done);
 
-        if (! pending.get())
+        if (! pending.get() || source.ranDry())
         {
-            fail ("Error opening file " + fileName + ".");
+            fail (source.endedEarly (position + done + n));
             return;
         }
 

@@ -5,6 +5,8 @@
 namespace vantrell
 {
 
+class SourceAudio;
+
 /**
     Renders the audio program of a project as one continuous stream of 16-bit stereo sample
     frames: pause rows as silence, every other row as its indexOffset of silence followed by
@@ -44,15 +46,15 @@ public:
         after a failure (see getError); a stop request returns true early. */
     bool writeTrack (juce::AudioFormatWriter& writer, int track, int& previousCarry);
 
-    /** What failed: "Error opening file NAME." or "Error writing data."; empty after success. */
+    /** What failed: a source's problem (starting "Error opening file NAME") or "Error writing
+        data."; empty after success. */
     const juce::String& getError() const noexcept { return error; }
 
 private:
     void writeRow (juce::AudioFormatWriter& writer, const IndexItem& row, bool isLastRow, int previousCarry);
-    void copyAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
-                    juce::int64 numFrames, const juce::String& fileName);
-    void convertAudio (juce::AudioFormatWriter& writer, juce::AudioFormatReader& reader, juce::int64 position,
-                       juce::int64 numFrames, const juce::String& fileName);
+    void copyAudio (juce::AudioFormatWriter& writer, SourceAudio& source, juce::int64 position, juce::int64 numFrames);
+    void convertAudio (juce::AudioFormatWriter& writer, SourceAudio& source, juce::int64 position,
+                       juce::int64 numFrames);
     void writeSilence (juce::AudioFormatWriter& writer, juce::int64 numFrames);
     void fail (const juce::String& text);
     bool failed() const noexcept { return error.isNotEmpty(); }

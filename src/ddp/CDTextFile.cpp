@@ -1,5 +1,6 @@
 #include "ddp/CDTextFile.h"
 
+#include "core/RegularFile.h"
 #include "project/CDTextPacks.h"
 
 #include <optional>
@@ -344,7 +345,9 @@ private:
 
             if (third + cdTextPackBytes <= data + block.end && checkCrc (third))
             {
-                const auto language = (int) third[4 + 4];
+                // The third pack lists the language of every block; the texts came from this one.
+                const auto blockNumber = (pack[3] >> 4) & 7;
+                const auto language = (int) third[4 + 4 + blockNumber];
                 project.languageCode = languageName (language).isEmpty() ? 0 : language;
             }
 
@@ -366,14 +369,16 @@ private:
 
 bool readCDTextFile (CDItem& project, const juce::File& file, UserInteraction& ui)
 {
-    if (! file.existsAsFile())
+    // Eight blocks of 256 packs, the most a disc holds, and the optional header of pack files.
+    constexpr juce::int64 maxFileBytes = 8 * 256 * 18 + 4;
+    juce::MemoryBlock data;
+
+    if (const auto result = regularFile::read (file, maxFileBytes, data); result != regularFile::ReadResult::ok)
     {
-        showError (ui, "File not found: " + file.getFileName() + ".");
+        showError (ui, regularFile::problemText (result, file.getFileName()));
         return false;
     }
 
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
     return readCDTextPacks (project, data, ui);
 }
 

@@ -1,5 +1,6 @@
 #include "ddp/ChecksumList.h"
 
+#include "core/RegularFile.h"
 #include "ddp/DDPRecords.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -23,16 +24,20 @@ juce::String line (const juce::String& md5, const juce::String& fileName) { retu
 
 bool verify (const juce::File& folder, UserInteraction& ui, const std::function<void (const Entry&)>& onMatch)
 {
-    const auto listFile = folder.getChildFile (ddp::names::checksums);
+    // A line per file of the largest fileset (99 images and the control files), each with a name
+    // of at most 255 bytes.
+    constexpr juce::int64 maxListBytes = 128 * (32 + 2 + 255 + 2);
+    juce::MemoryBlock list;
 
-    if (! listFile.existsAsFile())
+    if (const auto result = regularFile::read (folder.getChildFile (ddp::names::checksums), maxListBytes, list);
+        result != regularFile::ReadResult::ok)
     {
-        showError (ui, "File not found: " + juce::String (ddp::names::checksums) + ".");
+        showError (ui, regularFile::problemText (result, ddp::names::checksums));
         return false;
     }
 
     juce::StringArray lines;
-    lines.addLines (listFile.loadFileAsString());
+    lines.addLines (list.toString());
     lines.removeEmptyStrings();
 
     if (lines.isEmpty())
@@ -60,11 +65,18 @@ bool verify (const juce::File& folder, UserInteraction& ui, const std::function<
             continue;
         }
 
+        // The name is taken literally; only a regular file is hashed, so that a FIFO or a link to a
+        // device can neither block the check nor feed it without end.
         const auto file = folder.getChildFile (name);
 
         if (! file.existsAsFile())
         {
             showError (ui, "File not found: " + name + ".");
+            allMatch = false;
+        }
+        else if (! regularFile::exists (file))
+        {
+            showError (ui, name + " is not a regular file.");
             allMatch = false;
         }
         else if (md5OfFile (file) != md5)

@@ -1,5 +1,7 @@
 #include "ddp/DDPReader.h"
 
+#include "core/RegularFile.h"
+
 #include "ddp/CDTextFile.h"
 #include "ddp/DDPRecords.h"
 #include "ddp/ISOfile.h"
@@ -16,6 +18,12 @@ struct ImageStream
     juce::int64 start = 0;  ///< sectors
     juce::int64 length = 0; ///< sectors
 };
+
+// The most a fileset can need: 99 tracks (each with an image of its own, at most), a data
+// image, the PQ descriptor and CD-Text, and in the PQ descriptor 99 rows for each of 99 tracks,
+// a data track's rows and five lead-in and lead-out entries.
+constexpr juce::int64 maxMapEntries = 128;
+constexpr juce::int64 maxPQEntries = 99 * 99 + 99 + 5;
 
 bool startsWith (const juce::MemoryBlock& block, const char* prefix)
 {
@@ -52,12 +60,19 @@ public:
 
     bool read()
     {
+        if (! folder.isDirectory())
+            return fail (folder.exists() ? folder.getFullPathName() + " is not a folder."
+                                         : "The folder " + folder.getFullPathName() + " does not exist.");
+
         const auto idFile = findFile (ddp::names::identifier);
 
         if (idFile == juce::File())
             return fail ("File not found: " + juce::String (ddp::names::identifier) + ".");
 
-        const auto id = readControlFile (idFile, "DDP ");
+        juce::MemoryBlock id;
+
+        if (! readControlFile (idFile, "DDP ", ddp::identifierBytes, id))
+            return false;
 
         if (! (startsWith (id, "DDP 1.00") || startsWith (id, "DDP 1.01") || startsWith (id, "DDP 2.00")))
             return fail ("This is not a valid DDP 1.00, 1.01 or 2.00 fileset.");
@@ -69,7 +84,9 @@ public:
         if (mapFile == juce::File())
             return fail ("File not found: " + juce::String (ddp::names::map) + ".");
 
-        if (! parseMap (readControlFile (mapFile, "VVVM")))
+        juce::MemoryBlock map;
+
+        if (! readControlFile (mapFile, "VVVM", maxMapEntries * ddp::mapEntryBytes, map) || ! parseMap (map))
             return false;
 
         if (images.empty())
@@ -78,11 +95,13 @@ public:
         if (! firstIsAudio)
             return fail ("First session is not an audio session.");
 
+        // Images are read by the player, the writer and the ISO check, none of which may block on
+        // a FIFO or read a device without end.
         for (auto& image : images)
         {
             image.file = findFile (image.name);
 
-            if (image.file == juce::File())
+            if (image.file == juce::File() || ! regularFile::exists (image.file))
                 return fail ("Invalid or non-existing image file " + image.name + ".");
         }
 
@@ -102,7 +121,10 @@ public:
         }
 
         project.mcn = idMcn;
-        pqData = readControlFile (pqFile, "VVVS");
+
+        if (! readControlFile (pqFile, "VVVS", maxPQEntries * ddp::pqEntryBytes, pqData) || ! checkPQEntries())
+            return false;
+
         numEntries = (int) (pqData.getSize() / ddp::pqEntryBytes);
 
         if (! readAudioSession())
@@ -125,8 +147,17 @@ public:
         if (cdTextNamed)
             readCDTextFile (project, cdTextFile, ui);
 
+        for (auto& file : { idFile, mapFile, pqFile, cdTextFile })
+            if (file != juce::File())
+                filesRead.add (file.getFileName());
+
+        for (auto& image : images)
+            filesRead.addIfNotAlreadyThere (image.file.getFileName());
+
         return true;
     }
+
+    juce::StringArray filesRead;
 
 private:
     //==============================================================================
@@ -136,8 +167,9 @@ private:
         return false;
     }
 
-    /** The file by its exact name, else the last file of the folder whose name matches it as a
-        pattern without regard to case. A name that could leave the folder is never looked up. */
+    /** The file by its exact name, else the last file of the folder whose name equals it
+        without regard to case. Names are taken literally: "*" or "?MAGE.DAT" in a map never
+        stand for some other file. A name that could leave the folder is never looked up. */
     juce::File findFile (const juce::String& name) const
     {
         if (name.isEmpty() || name.containsAnyOf ("/\\") || name == "." || name == "..")
@@ -151,23 +183,67 @@ private:
         juce::Array<juce::File> matches;
 
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-            if (entry.getFile().getFileName().matchesWildcard (name, true))
+            if (entry.getFile().getFileName().equalsIgnoreCase (name))
                 matches.add (entry.getFile());
 
         matches.sort();
         return matches.isEmpty() ? juce::File() : matches.getLast();
     }
 
-    /** The whole file, deciphered unless it already starts with its plain-text marker. */
-    juce::MemoryBlock readControlFile (const juce::File& file, const char* plainMarker) const
+    /** The whole file, deciphered unless it already starts with its plain-text marker. A file
+        that is not regular or larger than its format allows is an error. */
+    bool readControlFile (const juce::File& file, const char* plainMarker, juce::int64 maxBytes,
+                          juce::MemoryBlock& block)
     {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
+        if (const auto result = regularFile::read (file, maxBytes, block); result != regularFile::ReadResult::ok)
+            return fail (regularFile::problemText (result, file.getFileName()));
 
         if (cipher != nullptr && ! startsWith (block, plainMarker))
             cipher->decipher (block.getData(), block.getSize());
 
-        return block;
+        return true;
+    }
+
+    /** Every entry must be a PQ entry with a valid time, and the times must never run
+        backwards: rows are built from their differences. */
+    bool checkPQEntries()
+    {
+        const auto count = (int) (pqData.getSize() / ddp::pqEntryBytes);
+        const auto isNumber = [] (const juce::String& text) { return text.containsOnly ("0123456789"); };
+        CDDuration previous;
+
+        for (int k = 0; k < count; ++k)
+        {
+            const auto* entry = static_cast<const char*> (pqData.getData()) + (size_t) k * ddp::pqEntryBytes;
+            const auto field = [entry] (ddp::Field f) { return ddp::fieldText (entry, ddp::pqEntryBytes, f); };
+            const auto track = field (ddp::pq::track), index = field (ddp::pq::index);
+            const auto minutes = field (ddp::pq::minutes), seconds = field (ddp::pq::seconds),
+                       frames = field (ddp::pq::frames);
+            const auto time = minutes + ":" + seconds + ":" + frames;
+            const auto bad = [this, k] (const juce::String& why) {
+                return fail ("Entry " + juce::String (k + 1) + " of the PQ descriptor file " + pqName + " " + why);
+            };
+
+            if (std::memcmp (entry, "VVVS", 4) != 0)
+                return bad ("does not start with VVVS.");
+
+            if (! (isNumber (track) || track == "AA") || ! isNumber (index))
+                return bad ("has the track \"" + track + "\" and index \"" + index + "\", which are not numbers.");
+
+            if (! isNumber (minutes) || ! isNumber (seconds) || ! isNumber (frames) || seconds.getIntValue() >= 60
+                || frames.getIntValue() >= cd::framesPerSecond)
+                return bad ("has the time \"" + time + "\", which is not a valid mm:ss:ff time.");
+
+            const auto current = ddp::pqTime (entry);
+
+            if (current.getTotalFrames() < previous.getTotalFrames())
+                return bad ("has the time " + time + ", which lies before the time " + previous.toString()
+                            + " of the entry before it.");
+
+            previous = current;
+        }
+
+        return true;
     }
 
     //==============================================================================
@@ -419,7 +495,14 @@ DDPReader::DDPReader (CDItem& projectToFill, UserInteraction& uiToUse) : project
 bool DDPReader::readDDP (const ControlFileCipher* cipher, const juce::File& folder)
 {
     ddpCipher = cipher;
-    return Run (*this, folder).read();
+    filesetFiles.clear();
+    Run run (*this, folder);
+
+    if (! run.read())
+        return false;
+
+    filesetFiles = run.filesRead;
+    return true;
 }
 
 } // namespace vantrell

@@ -27,6 +27,10 @@ public:
         error message; warnings do not make it fail. */
     bool readDDP (const ControlFileCipher* cipher, const juce::File& folder);
 
+    /** The names of the files the last successful read took the fileset from, as they are
+        in the folder: identifier, map, images, PQ descriptor and CD-Text. */
+    const juce::StringArray& getFilesetFiles() const noexcept { return filesetFiles; }
+
     const ControlFileCipher* ddpCipher = nullptr;
 
 private:
@@ -34,6 +38,7 @@ private:
 
     CDItem& project;
     UserInteraction& ui;
+    juce::StringArray filesetFiles;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DDPReader)
 };

@@ -8,6 +8,7 @@
 #include "ddp/ISOfile.h"
 #include "import/Dither.h"
 #include "import/RawAudioFormat.h"
+#include "import/SourceAudio.h"
 
 namespace vantrell
 {
@@ -32,8 +33,15 @@ public:
         if (project.rows.empty())
         {
             // Nothing to write; a failure must still say why.
-            if (! owner.jobSucceeded)
-                owner.jobError = "Empty project.";
+            owner.jobError = "Empty project.";
+            return;
+        }
+
+        // Every source is checked before the first byte is written: a file that is not what
+        // its row expects must not end up in a master as noise, at the wrong pitch or as silence.
+        if (const auto problem = SourceAudio::checkProjectSources (project); problem.row >= 0)
+        {
+            owner.jobError = problem.text;
             return;
         }
 
@@ -359,18 +367,17 @@ private:
 //==============================================================================
 DDPWriter::DDPWriter (CDItem& projectToWrite, UserInteraction& uiToUse) : project (projectToWrite), ui (uiToUse) {}
 
+const juce::String& DDPWriter::getLastError() const noexcept { return jobError; }
+
 bool DDPWriter::writeDDP (const juce::File& folder, bool writeCDText, const ControlFileCipher* cipher)
 {
     ddpFolder = folder;
     withCDText = writeCDText;
     ddpCipher = cipher;
-    jobKind = writeFilesetJob;
+    jobSucceeded = false;
     jobError = {};
 
     const auto finished = ui.runJob ({ "Please wait...", {}, true, 10000 }, [this] (JobProgress& progress) {
-        if (jobKind != writeFilesetJob)
-            return;
-
         progress.setProgress (-1.0);
         progress.setStatus ("Preparing to write...");
         Job (*this, progress).run();

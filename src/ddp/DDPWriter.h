@@ -26,21 +26,21 @@ public:
         "User abort." after a cancel; returns true only when the fileset was written. */
     bool writeDDP (const juce::File& folder, bool withCDText, const ControlFileCipher* cipher);
 
-    // The job's parameters and result; they keep their values after the job.
-    juce::File ddpFolder;
-    bool withCDText = false;
-    const ControlFileCipher* ddpCipher = nullptr;
-    int jobKind = 0; ///< 1 = write a fileset
-    bool jobSucceeded = false;
-    juce::String jobError;
-
-    static constexpr int writeFilesetJob = 1;
+    /** The error text of the last job: "Process interrupted." after a cancel. */
+    const juce::String& getLastError() const noexcept;
 
 private:
     class Job;
 
     CDItem& project;
     UserInteraction& ui;
+
+    // The job's parameters and result; the job reads and sets them on its worker thread.
+    juce::File ddpFolder;
+    bool withCDText = false;
+    const ControlFileCipher* ddpCipher = nullptr;
+    bool jobSucceeded = false;
+    juce::String jobError;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DDPWriter)
 };

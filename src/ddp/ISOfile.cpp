@@ -131,11 +131,16 @@ public:
                 break;
 
             if (*type == primaryDescriptor || *type == supplementaryDescriptor)
+            {
                 descriptorTables.push_back (relocateDescriptor (position));
+                descriptorTables.back().isPrimary = *type == primaryDescriptor;
+            }
         }
 
         for (auto& tables : descriptorTables)
         {
+            // Rock Ridge lives in the primary tree's System Use areas; Joliet has none.
+            systemUseHoldsSectors = tables.isPrimary;
             walkPathTable (tables.littleEndian, tables.size, PathTable::littleEndianWithDirectories);
             walkPathTable (tables.optionalLittleEndian, tables.size, PathTable::littleEndian);
             walkPathTable (tables.bigEndian, tables.size, PathTable::bigEndian);
@@ -155,6 +160,7 @@ private:
     {
         uint32_t littleEndian = 0, optionalLittleEndian = 0, bigEndian = 0, optionalBigEndian = 0;
         juce::int64 size = 0;
+        bool isPrimary = false;
     };
 
     uint32_t relocated (uint32_t location) const
@@ -279,13 +285,74 @@ private:
             }
 
             relocateBothEndian (position + 2);
+
+            if (systemUseHoldsSectors)
+                relocateSystemUse (position, *recordLength);
+
             position += *recordLength;
+        }
+    }
+
+    /** The System Use area of a directory record holds SUSP entries; three of them name
+        sectors: CE (where the entries continue), and Rock Ridge's PL and CL (the parent and
+        child of a directory moved out of a deep tree). Continuation areas are followed, each
+        once, so the entries there move too. */
+    void relocateSystemUse (juce::int64 record, int recordLength)
+    {
+        const auto identifierLength = image.readByte (record + 32);
+
+        if (! identifierLength)
+            return;
+
+        // The identifier is padded to an even length.
+        const auto areaStart = 33 + *identifierLength + (*identifierLength % 2 == 0 ? 1 : 0);
+        std::vector<std::pair<juce::int64, juce::int64>> areas { { record + areaStart, recordLength - areaStart } };
+
+        while (! areas.empty())
+        {
+            const auto [start, length] = areas.back();
+            areas.pop_back();
+
+            for (auto position = start; position + 4 <= start + length;)
+            {
+                uint8_t header[4] = {};
+
+                if (! image.read (position, header, sizeof (header)) || header[2] < 4
+                    || position + header[2] > start + length)
+                    break;
+
+                const auto is = [&header] (const char* signature) {
+                    return header[0] == (uint8_t) signature[0] && header[1] == (uint8_t) signature[1];
+                };
+
+                if (is ("ST"))
+                    break;
+
+                if ((is ("PL") || is ("CL")) && header[2] >= 12)
+                {
+                    relocateBothEndian (position + 4);
+                }
+                else if (is ("CE") && header[2] >= 28)
+                {
+                    const auto block = relocateBothEndian (position + 4);
+                    const auto offset = image.readBothEndian32 (position + 12);
+                    const auto areaLength = image.readBothEndian32 (position + 20);
+
+                    if (offset && areaLength && *offset < sector && *areaLength <= sector - *offset
+                        && visitedContinuations.insert ({ block, *offset }).second)
+                        areas.push_back ({ positionOf (block) + *offset, *areaLength });
+                }
+
+                position += header[2];
+            }
         }
     }
 
     ISOImageAccess& image;
     const juce::int64 volumeStart, primary, distance;
     std::set<uint32_t> visitedTables, visitedDirectories;
+    std::set<std::pair<uint32_t, uint32_t>> visitedContinuations;
+    bool systemUseHoldsSectors = false;
 };
 } // namespace
 

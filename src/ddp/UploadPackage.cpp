@@ -33,9 +33,27 @@ bool UploadPackage::hasCDText (const CDItem& p)
     return false;
 }
 
+bool UploadPackage::writeFileset (CDItem& p, UserInteraction& u, const juce::File& folder,
+                                  const ControlFileCipher* cipher)
+{
+    return DDPWriter (p, u).writeDDP (folder, hasCDText (p), cipher);
+}
+
 bool UploadPackage::writeFileset (const juce::File& folder)
 {
-    return DDPWriter (project, ui).writeDDP (folder, hasCDText (project), &startupCipher);
+    return writeFileset (project, ui, folder, &startupCipher);
+}
+
+bool UploadPackage::writeVerifiedFileset (CDItem& p, UserInteraction& u, const ControlFileCipher* cipher,
+                                          const FilesetSteps& steps)
+{
+    if (! steps.validate())
+        return false;
+
+    const auto folder = steps.createFolder();
+
+    return folder != juce::File() && writeFileset (p, u, folder, cipher)
+           && (steps.addBeside == nullptr || steps.addBeside (folder)) && steps.readBack (folder);
 }
 
 bool UploadPackage::reloadFromFileset (const juce::File& folder)
@@ -85,24 +103,18 @@ bool UploadPackage::preparePackage()
     if (state.editingLocked)
         return true;
 
-    if (! workspace.validateProject())
-        return false;
-
-    // The customer's rows are kept as they are; the package works on copies.
-    state.itemsBeforeChanges = copyRowsOnWrite (project.rows);
-
     const auto previousFolder = state.workFolder;
+    FilesetSteps steps;
+    steps.validate = [this] { return workspace.validateProject(); };
+    steps.createFolder = [this] {
+        // The customer's rows are kept as they are; the package works on copies.
+        state.itemsBeforeChanges = copyRowsOnWrite (project.rows);
+        return createWorkFolder() ? state.workFolder : juce::File();
+    };
+    steps.addBeside = [this] (const juce::File&) { return writeFileType(); };
+    steps.readBack = [this] (const juce::File& folder) { return reloadFromFileset (folder); };
 
-    if (! createWorkFolder())
-        return false;
-
-    if (! writeFileset (state.workFolder))
-        return false;
-
-    if (! writeFileType())
-        return false;
-
-    if (! reloadFromFileset (state.workFolder))
+    if (! writeVerifiedFileset (project, ui, &startupCipher, steps))
         return false;
 
     if (previousFolder != juce::File() && previousFolder.isDirectory())

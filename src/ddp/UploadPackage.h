@@ -35,9 +35,27 @@ public:
     /** True when some disc-level or track CD-Text is set (row 0, ISRC and MCN do not count). */
     static bool hasCDText (const CDItem& project);
 
+    /** The steps around a fileset in which the window and the command-line tool differ. Each
+        shows its own messages when it fails. */
+    struct FilesetSteps
+    {
+        std::function<bool()> validate;
+        std::function<juce::File()> createFolder;          ///< the folder to write into; none after a failure
+        std::function<bool (const juce::File&)> addBeside; ///< writes what goes beside the fileset; may be empty
+        std::function<bool (const juce::File&)> readBack;  ///< reads the written fileset back to verify it
+    };
+
+    /** The one road from a project to a fileset: validation, a folder to write into, the fileset
+        (with CD-Text when the project has any), what goes beside it, and the re-read that
+        verifies it. Stops at the first step that fails and returns false. */
+    static bool writeVerifiedFileset (CDItem& project, UserInteraction& ui, const ControlFileCipher* cipher,
+                                      const FilesetSteps& steps);
+
     static constexpr const char* fileTypeFileName = "Filetype.txt";
 
 private:
+    static bool writeFileset (CDItem& project, UserInteraction& ui, const juce::File& folder,
+                              const ControlFileCipher* cipher);
     bool createWorkFolder();
     bool writeFileType() const;
 

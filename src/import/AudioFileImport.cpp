@@ -1,5 +1,7 @@
 #include "import/AudioFileImport.h"
 
+#include "core/RegularFile.h"
+#include "import/SourceAudio.h"
 #include "project/RowListCopy.h"
 #include "project/UndoActions.h"
 
@@ -10,30 +12,9 @@ namespace vantrell
 
 namespace
 {
-/** The reader for a file's extension and the words its messages use for such a file. */
-struct AcceptedFormat
-{
-    std::unique_ptr<juce::AudioFormat> format;
-    juce::String kind;
-};
-
-AcceptedFormat formatForExtension (const juce::String& lowerCaseExtension)
-{
-    if (lowerCaseExtension == ".wav")
-        return { std::make_unique<juce::WavAudioFormat>(), "wave" };
-
-    if (lowerCaseExtension == ".aif" || lowerCaseExtension == ".aiff" || lowerCaseExtension == ".aifc")
-        return { std::make_unique<juce::AiffAudioFormat>(), "aif" };
-
-    if (lowerCaseExtension == ".flac")
-        return { std::make_unique<juce::FlacAudioFormat>(), "flac" };
-
-    return {};
-}
-
 bool hasAudioExtension (const juce::String& fileName)
 {
-    return formatForExtension (fileName.fromLastOccurrenceOf (".", true, false).toLowerCase()).format != nullptr;
+    return AcceptedFormat::forFileName (fileName).format != nullptr;
 }
 
 void showOpenError (UserInteraction& ui, const juce::File& file)
@@ -60,7 +41,7 @@ int addAudioFile (CDItem& project, UserInteraction& ui, const juce::File& file, 
     else if (insertRow > 1)
         track = project.getRow (insertRow - 1)->track + 1;
 
-    auto accepted = formatForExtension (file.getFileExtension().toLowerCase());
+    auto accepted = AcceptedFormat::forFileName (file.getFileName());
 
     // Any other extension would become a silent track of length 0 referring to a file no
     // reader of the product can play: refuse it like a file that cannot be opened.
@@ -176,8 +157,12 @@ bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int in
 
     for (auto& file : files)
     {
-        if (file.existsAsFile())
+        if (regularFile::exists (file))
             addAudioFile (project, ui, file, insertRow, refusedRates, options);
+        else if (file.isDirectory())
+            showError (ui, file.getFullPathName() + " is a folder, not an audio file.");
+        else if (file.exists())
+            showError (ui, file.getFullPathName() + " is not a regular file.");
         else
             showError (ui, "File not found: " + file.getFileName() + ".");
     }
@@ -232,8 +217,9 @@ bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int in
                                                                   project.dataRows, session.view),
                         {}, Transaction::joinCurrent);
 
-    showInfo (ui, "Song Order",
-              "To change the song order, click on a track number and drag it to the desired position.");
+    if (options.songOrderNote == ImportOptions::SongOrderNote::show)
+        showInfo (ui, "Song Order",
+                  "To change the song order, click on a track number and drag it to the desired position.");
     return true;
 }
 

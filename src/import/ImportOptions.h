@@ -14,6 +14,15 @@ struct ImportOptions
 
     /** Frames of silence between a track's index point and its audio; not used without pauses. */
     int indexOffset = 10;
+
+    /** Whether the import ends with the window's note on how to change the song order. */
+    enum class SongOrderNote
+    {
+        show,
+        leaveOut
+    };
+
+    SongOrderNote songOrderNote = SongOrderNote::show;
 };
 
 } // namespace vantrell

@@ -1,10 +1,23 @@
 #include "project/ProjectFile.h"
 
+#include "core/NestingDepth.h"
+#include "core/RegularFile.h"
+#include "import/SourceAudio.h"
+
+#include <cstring>
+
 namespace vantrell::projectFile
 {
 
 namespace
 {
+// 99 tracks of 99 rows with every text at its longest stay far below this.
+constexpr juce::int64 maxProjectFileBytes = 64 << 20;
+
+// Times are bounded by what the PQ descriptor can describe ("mm:ss:ff"), which also keeps every
+// sum of them within an int.
+constexpr int maxDiscFrames = 100 * cd::framesPerMinute - 1;
+
 const juce::StringArray discStringKeys { "discTitle",    "discPerformer", "discSongwriter",     "discComposer",
                                          "discArranger", "discMessage",   "discIdentification", "mcn" };
 const juce::StringArray discNumberKeys { "genreCode", "languageCode", "audioLeadOutGap", "dataLeadInGap" };
@@ -56,7 +69,9 @@ public:
             {
                 int number = 0;
 
-                if (! readNumber (key, value, 0, std::numeric_limits<int>::max(), number))
+                const auto isTime = key.endsWith ("Gap");
+
+                if (! readNumber (key, value, 0, isTime ? maxDiscFrames : std::numeric_limits<int>::max(), number))
                     return false;
 
                 if (key == "genreCode")
@@ -82,12 +97,30 @@ public:
         if (! object->hasProperty ("rows"))
             return problem ("\"rows\" is missing; it needs at least row 0");
 
+        if (discFrames (project) > maxDiscFrames)
+            return problem ("the rows and gaps add up to more than " + CDDuration (maxDiscFrames).toString()
+                            + ", the longest time a disc can describe");
+
         return true;
     }
 
     juce::String error;
 
 private:
+    static juce::int64 discFrames (const CDItem& project)
+    {
+        auto total = (juce::int64) project.audioLeadOutMarker->length.getTotalFrames()
+                     + project.dataLeadInMarker->length.getTotalFrames();
+
+        for (int i = 0; i < project.rowCount(); ++i)
+            total += project.getRow (i)->length.getTotalFrames() + project.getRow (i)->indexOffset;
+
+        for (auto& row : project.dataRows)
+            total += row->length.getTotalFrames() + row->indexOffset;
+
+        return total;
+    }
+
     bool problem (const juce::String& text)
     {
         error = text;
@@ -168,8 +201,11 @@ private:
                 const auto isCarry = key == "carrySamples";
                 int number = 0;
 
-                if (! readNumber (fieldPath, property.value, 0,
-                                  isCarry ? cd::samplesPerFrame - 1 : std::numeric_limits<int>::max(), number))
+                const auto maximum = isCarry                                   ? cd::samplesPerFrame - 1
+                                     : key == "length" || key == "indexOffset" ? maxDiscFrames
+                                                                               : std::numeric_limits<int>::max();
+
+                if (! readNumber (fieldPath, property.value, 0, maximum, number))
                     return false;
 
                 if (key == "track")
@@ -200,6 +236,23 @@ private:
     const juce::File projectFile;
 };
 
+/** An empty text, or the end of the sentence that says why the file can't be read. */
+juce::String readProjectBytes (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    using Result = regularFile::ReadResult;
+
+    switch (regularFile::read (file, maxProjectFileBytes, bytes))
+    {
+        case Result::ok: return {};
+        case Result::missing: return " does not exist.";
+        case Result::notRegular: return " is not a regular file.";
+        case Result::tooLarge: return " is larger than a project can be.";
+        case Result::unreadable: break;
+    }
+
+    return " can't be read.";
+}
+
 juce::var rowToJSON (const IndexItem& row, bool withStart)
 {
     auto* object = new juce::DynamicObject();
@@ -220,20 +273,27 @@ juce::var rowToJSON (const IndexItem& row, bool withStart)
 }
 } // namespace
 
-bool load (const juce::File& file, CDItem& project, juce::String& error)
+bool load (const juce::File& file, CDItem& project, juce::String& error, SourceCheck sources)
 {
     project.reset();
-    juce::String text;
+    juce::MemoryBlock bytes;
 
-    if (! file.existsAsFile())
+    if (const auto problem = readProjectBytes (file, bytes); problem.isNotEmpty())
     {
-        error = "The project file " + file.getFullPathName() + " does not exist.";
+        error = "The project file " + file.getFullPathName() + problem;
         return false;
     }
 
-    text = file.loadFileAsString();
+    // The library's strings and parser step through UTF-8 by its lead bytes: text that is not
+    // valid UTF-8 would lead them past the end.
+    const auto isText =
+        std::memchr (bytes.getData(), 0, bytes.getSize()) == nullptr
+        && juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    const auto text = isText ? bytes.toString() : juce::String();
     juce::var root;
-    const auto parsed = juce::JSON::parse (text, root);
+    const auto parsed = ! isText                            ? juce::Result::fail ("it is not UTF-8 text")
+                        : ! nestingDepth::jsonWithin (text) ? juce::Result::fail ("it is nested too deeply")
+                                                            : juce::JSON::parse (text, root);
 
     if (parsed.failed())
     {
@@ -251,6 +311,17 @@ bool load (const juce::File& file, CDItem& project, juce::String& error)
     }
 
     project.layoutProject();
+
+    if (const auto source =
+            sources == SourceCheck::everyRow ? SourceAudio::checkProjectSources (project) : SourceAudio::Problem();
+        source.row >= 0)
+    {
+        project.reset();
+        error = "The project file " + file.getFullPathName() + " can't be used: rows[" + juce::String (source.row)
+                + "]: " + source.text;
+        return false;
+    }
+
     return true;
 }
 

@@ -11,6 +11,7 @@ namespace vantrell
 namespace
 {
 constexpr int maxDiscFrames = 360000;
+constexpr int maxDescribableFrames = 100 * cd::framesPerMinute - 1;
 constexpr int maxTrackNumber = 99;
 constexpr int maxRowsPerTrack = 99;
 constexpr int minTrackFrames = 300;
@@ -103,6 +104,13 @@ private:
     {
         if (project.isEmpty())
             return fail ("Empty project.");
+
+        // The PQ descriptor writes minutes with two digits: a disc of 100 minutes or more would
+        // be described with wrapped times, so no answer can let it through.
+        if (const auto discEnd = project.endMarker->start; discEnd.getTotalFrames() > maxDescribableFrames)
+            return fail ("The disc is " + discEnd.toString()
+                         + " long, but its PQ and CD-Text times can describe at most "
+                         + CDDuration (maxDescribableFrames).toString() + ".");
 
         const auto& last = lastAudioRow();
         const auto end = (last.start + last.length + CDDuration (last.indexOffset)).getTotalFrames();

@@ -1,5 +1,7 @@
 #include "upload/FtpUploader.h"
 
+#include "core/RegularFile.h"
+
 namespace vantrell
 {
 
@@ -129,7 +131,23 @@ bool FtpUploader::deleteRemoteContents (int discNumber)
     return true;
 }
 
-bool FtpUploader::uploadFiles (const juce::File& workFolder, int discNumber)
+juce::String FtpUploader::findUnsendableFile (const juce::File& workFolder, const juce::StringArray& fileNames)
+{
+    for (auto& name : fileNames)
+    {
+        const auto file = workFolder.getChildFile (name);
+
+        if (name.containsAnyOf ("/\\") || name == "." || name == ".." || ! file.existsAsFile())
+            return "File not found: " + name + ".";
+
+        if (! regularFile::existsWithoutLink (file))
+            return name + " is a link or not a regular file; only the fileset's own files are sent.";
+    }
+
+    return {};
+}
+
+bool FtpUploader::uploadFiles (const juce::File& workFolder, const juce::StringArray& fileNames, int discNumber)
 {
     const auto folder = remoteFolderPath (account.remoteDir, discNumber);
     cURLWrapper wrapper;
@@ -153,19 +171,24 @@ bool FtpUploader::uploadFiles (const juce::File& workFolder, int discNumber)
         return false;
     }
 
-    auto files = workFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*");
-
-    if (files.isEmpty())
+    if (fileNames.isEmpty())
     {
         showError (ui, "No files to upload.");
         return false;
     }
 
-    // Any order will do for the server; a sorted one makes the run repeatable.
-    files.sort();
+    if (const auto problem = findUnsendableFile (workFolder, fileNames); problem.isNotEmpty())
+    {
+        showError (ui, problem);
+        return false;
+    }
 
-    for (auto& file : files)
-        if (! uploadOneFile (wrapper, file, folder + file.getRelativePathFrom (workFolder)))
+    // Any order will do for the server; a sorted one makes the run repeatable.
+    auto names = fileNames;
+    names.sort (false);
+
+    for (auto& name : names)
+        if (! uploadOneFile (wrapper, workFolder.getChildFile (name), folder + name))
             return false;
 
     return true;

@@ -29,9 +29,14 @@ public:
         be set up. */
     bool deleteRemoteContents (int discNumber);
 
-    /** Uploads every non-hidden file below workFolder into the disc's remote folder, keeping
-        subfolders. True when every file arrived completely. */
-    bool uploadFiles (const juce::File& workFolder, int discNumber);
+    /** Uploads the named files of workFolder into the disc's remote folder. Every one of them
+        must be a regular file directly in workFolder, not a link: otherwise nothing is sent.
+        True when every file arrived completely. */
+    bool uploadFiles (const juce::File& workFolder, const juce::StringArray& fileNames, int discNumber);
+
+    /** The message for the first named file that can't be sent as it is (missing, not a regular
+        file, or a link), or empty when all can. */
+    static juce::String findUnsendableFile (const juce::File& workFolder, const juce::StringArray& fileNames);
 
     /** The names an earlier fileset may have left in the remote folder, in deletion order. */
     static const juce::StringArray& filesetNames();

@@ -3,6 +3,36 @@
 namespace vantrell
 {
 
+namespace
+{
+/** The service's replies are a few hundred bytes; a reply that inflates far beyond that is not
+    one of them, and must not take the memory it asks for. */
+constexpr size_t maxReplyBytes = 1 << 20;
+
+/** Keeps at most maxReplyBytes; a write beyond them fails, which ends the transfer. */
+class LimitedReply final : public juce::OutputStream
+{
+public:
+    void flush() override {}
+    bool setPosition (juce::int64) override { return false; }
+    juce::int64 getPosition() override { return (juce::int64) data.getDataSize(); }
+
+    bool write (const void* bytes, size_t numBytes) override
+    {
+        if (data.getDataSize() + numBytes > maxReplyBytes)
+        {
+            tooLarge = true;
+            return false;
+        }
+
+        return data.write (bytes, numBytes);
+    }
+
+    juce::MemoryOutputStream data { 256 };
+    bool tooLarge = false;
+};
+} // namespace
+
 juce::String webServiceBaseUrl (const juce::String& serverAddress)
 {
     auto server = serverAddress.trim();
@@ -28,7 +58,7 @@ std::unique_ptr<juce::XmlElement> WebServiceClient::request (const juce::String&
                                                              const juce::String& customer, const juce::String& project,
                                                              long timeoutSeconds, const juce::String& status)
 {
-    juce::MemoryOutputStream reply (256);
+    LimitedReply reply;
     cURLWrapper wrapper;
 
     // The identifiers are percent-encoded, so that "&", "#" or "/" in them cannot change the address.
@@ -55,12 +85,26 @@ std::unique_ptr<juce::XmlElement> WebServiceClient::request (const juce::String&
             ui.showMessage ({ MessageIcon::warning, "Canceled!", "User abort.", { "OK" } });
             return {};
 
-        case TransferResult::failed: showError (ui, wrapper.getLastError()); return {};
+        case TransferResult::failed:
+            showError (ui, reply.tooLarge
+                               ? "The server's reply is larger than " + juce::String ((int) (maxReplyBytes >> 20))
+                                     + " MB; it is not an answer of the web service."
+                               : wrapper.getLastError());
+            return {};
 
         case TransferResult::succeeded: break;
     }
 
-    auto xml = parseServiceReply (reply.getData(), reply.getDataSize());
+    // An error page is no answer of the service; say what the server said instead of what the
+    // page lacks.
+    if (const auto httpStatus = wrapper.getResponseCode(); httpStatus >= 400)
+    {
+        showError (ui,
+                   "The web service answered with HTTP status " + juce::String (httpStatus) + " instead of a reply.");
+        return {};
+    }
+
+    auto xml = parseServiceReply (reply.data.getData(), reply.data.getDataSize());
 
     if (xml == nullptr)
         showError (ui, "Error reading xml data from server.");

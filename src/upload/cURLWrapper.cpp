@@ -170,6 +170,16 @@ juce::int64 cURLWrapper::getRemoteFileSize() const
     return (juce::int64) size;
 }
 
+long cURLWrapper::getResponseCode() const
+{
+    long code = 0;
+
+    if (handle == nullptr || curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
+        return 0;
+
+    return code;
+}
+
 juce::String cURLWrapper::getLastError() const
 {
     const juce::ScopedLock sl (errorLock);

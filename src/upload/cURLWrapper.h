@@ -60,6 +60,9 @@ public:
 
     juce::String getLastError() const;
 
+    /** The HTTP status of the last transfer's reply (200, 404, ...), or 0 when there was none. */
+    long getResponseCode() const;
+
     /** Percent-encodes everything but the unreserved characters, for query values and path
         segments. */
     static juce::String escape (const juce::String& text);

@@ -1,5 +1,6 @@
 #include "upload/StandinService.h"
 
+#include "support/AudioFixtures.h"
 #include "support/CliRun.h"
 #include "support/TemporaryFolder.h"
 
@@ -8,22 +9,37 @@
 namespace vantrell::test
 {
 
+namespace
+{
+/** A fileset as the tool writes it, from a tone of the given length, with "Filetype.txt". */
+void makeToolFileset (const juce::File& folder, juce::int64 sampleFrames)
+{
+    TemporaryFolder sources;
+    const auto tone = makeCDTone (sources / "tone.wav", sampleFrames);
+    const auto made = runCli ({ "make", "--out", folder.getFullPathName(), tone.getFullPathName() });
+    ASSERT_EQ (made.status, 0) << made.err;
+    ASSERT_TRUE (folder.getChildFile ("Filetype.txt").replaceWithText ("Mastertype: Individual Files"));
+}
+} // namespace
+
 TEST (UploadCommand, DeliversAFolderAndPrintsTheServicesAnswer)
 {
     StandinService service;
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder fileset;
-    makeFileset (fileset.get(), 500000);
+    makeToolFileset (fileset / "set", 5 * 44100);
+    const auto folder = fileset / "set";
 
-    const auto run = runCli ({ "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001", "--project",
-                               "Q-2002", "--service-url", service.serverAddress() });
+    const auto run = runCli ({ "upload", folder.getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002",
+                               "--service-url", service.serverAddress() });
 
     EXPECT_EQ (run.status, 0) << run.err;
-    EXPECT_EQ (run.out, "Upload received: 6 files tested, all checksums match.\n");
+    EXPECT_EQ (run.out, "Upload received: 4 files tested, all checksums match.\n");
     EXPECT_TRUE (run.err.contains ("Transfer Progress\nUploading file IMAGE.DAT\n")) << run.err;
-    EXPECT_TRUE (run.err.contains ("Success!\nUpload received: 6 files tested, all checksums match.\n")) << run.err;
+    EXPECT_TRUE (run.err.contains ("Success!\nUpload received: 4 files tested, all checksums match.\n")) << run.err;
     EXPECT_EQ (md5sumOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT")),
-               md5sumOf (fileset.get().getChildFile ("IMAGE.DAT")));
+               md5sumOf (folder.getChildFile ("IMAGE.DAT")));
+    EXPECT_TRUE (service.homeOf ("demo").getChildFile ("incoming/Q-2002/Filetype.txt").existsAsFile());
 }
 
 TEST (UploadCommand, FailsWithTheReasonOnStderr)
@@ -31,15 +47,15 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
     StandinService service;
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder fileset, empty;
-    makeFileset (fileset.get(), 1000);
-    const auto dir = fileset.get().getFullPathName();
+    makeToolFileset (fileset / "set", 5 * 44100);
+    const auto dir = (fileset / "set").getFullPathName();
     const auto url = service.serverAddress();
 
     const struct
     {
         juce::StringArray args;
         int exitCode;
-        const char* message;
+        juce::String message;
     } cases[] = {
         { { "upload", dir, "--customer", "DEMO-1001", "--project", "nope", "--service-url", url },
           1,
@@ -53,7 +69,8 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
         { { "upload", empty.get().getFullPathName(), "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url",
             url },
           1,
-          "Error!\nNo files to upload.\n" },
+          "Error!\nFile not found: DDPID.\n\nvantrell upload: " + empty.get().getFullPathName()
+              + " does not hold a fileset that verifies; nothing was sent or deleted.\n" },
         { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url",
             "http://127.0.0.1:" + juce::String (unusedLoopbackPort()) },
           1,
@@ -79,7 +96,7 @@ TEST (UploadCommand, CtrlCCancelsTheRunningTransfer)
     StandinService service ({ {}, {}, 200000 });
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder fileset, streams;
-    makeFileset (fileset.get(), 4000000);
+    makeToolFileset (fileset / "set", 1000000);
     const auto out = streams.get().getChildFile ("out"), err = streams.get().getChildFile ("err");
 
     // A background job of a script starts with Ctrl-C ignored: the tool must take it over.
@@ -87,8 +104,8 @@ TEST (UploadCommand, CtrlCCancelsTheRunningTransfer)
     ASSERT_TRUE (process.start (
         juce::StringArray { "/usr/bin/env", "OUT=" + out.getFullPathName(), "ERR=" + err.getFullPathName(), "/bin/sh",
                             "-c", "\"$@\" >\"$OUT\" 2>\"$ERR\" </dev/null & pid=$!; sleep 2; kill -INT $pid; wait $pid",
-                            "sh", VANTRELL_CLI, "upload", fileset.get().getFullPathName(), "--customer", "DEMO-1001",
-                            "--project", "Q-2002", "--service-url", service.serverAddress() }));
+                            "sh", VANTRELL_CLI, "upload", (fileset / "set").getFullPathName(), "--customer",
+                            "DEMO-1001", "--project", "Q-2002", "--service-url", service.serverAddress() }));
     process.waitForProcessToFinish (60000);
 
     EXPECT_EQ (process.getExitCode(), 1u);

@@ -687,3 +687,50 @@ TEST (CDTextFile, ThirdSizePackIsReadWhateverItsTypeByteSays)
     EXPECT_EQ (project.languageCode, 9);
     EXPECT_EQ (project.discTitle, "T");
 }
+
+TEST (CDTextFile, TwoBlocksTakeTheLanguageOfTheBlockRead)
+{
+    // Block 0 in ASCII and English, block 1 in ISO 8859-1 and German: the ISO 8859-1 block is
+    // read, and its language comes with it. libcdio, asked for German, reads the same block.
+    const auto blockPacks = [] (PackFile& file, uint8_t block, uint8_t characterCode, const std::string& texts) {
+        file.sequence = 0;
+        const auto flags = (uint8_t) (block << 4);
+        file.pack (0x80, 0, texts, flags);
+
+        std::string info (36, '\0');
+        info[0] = (char) characterCode;
+        info[1] = 1;     // first track
+        info[2] = 1;     // last track
+        info[4] = 1;     // TITLE packs
+        info[19] = 3;    // size-information packs
+        info[20] = 3;    // last sequence number of block 0
+        info[21] = 3;    // ... and of block 1
+        info[28] = 0x09; // English
+        info[29] = 0x08; // German
+        file.pack (0x8f, 0, info.substr (0, 12), flags);
+        file.pack (0x8f, 1, info.substr (12, 12), flags);
+        file.pack (0x8f, 2, info.substr (24, 12), flags);
+    };
+
+    PackFile file;
+    blockPacks (file, 0, 0x01, std::string ("English\0One", 12));
+    blockPacks (file, 1, 0x00, str ({ 'L', 'i', 'e', 'd', 0, 'E', 'i', 'n', 's', 0 }));
+
+    CdioText cdio (file.bytes);
+    ASSERT_TRUE (cdio.ok);
+    ASSERT_TRUE (cdtext_select_language (cdio.text, CDTEXT_LANGUAGE_GERMAN));
+
+    TemporaryFolder temp;
+    CDItem project;
+    fillEmptyRows (project, 1);
+    project.languageCode = 0x09;
+    ScriptedInteraction ui;
+    EXPECT_TRUE (readCDTextFile (project, file.save (temp), ui));
+    EXPECT_TRUE (ui.boxes.empty());
+
+    EXPECT_EQ (project.discTitle, cdio.get (CDTEXT_FIELD_TITLE, 0));
+    EXPECT_EQ (trackRow (project, 1).title, cdio.get (CDTEXT_FIELD_TITLE, 1));
+    EXPECT_EQ (project.discTitle, "Lied");
+    EXPECT_EQ (project.languageCode, (int) cdtext_get_language (cdio.text));
+    EXPECT_EQ (project.languageCode, 0x08);
+}

@@ -268,8 +268,7 @@ TEST (DDPWriter, CancelShowsUserAbortAndLeavesThePartialImageWithoutControlFiles
     EXPECT_FALSE (writer.writeDDP (out, false, nullptr));
 
     EXPECT_EQ (disc.ui.transcript(), juce::StringArray ({ "Ready|User abort." }));
-    EXPECT_EQ (writer.jobError, "Process interrupted.");
-    EXPECT_FALSE (writer.jobSucceeded);
+    EXPECT_EQ (writer.getLastError(), "Process interrupted.");
     EXPECT_TRUE ((out / "IMAGE.DAT").existsAsFile());
     EXPECT_LT ((out / "IMAGE.DAT").getSize(), (150 + 75 + 75) * 2352);
     EXPECT_EQ (fileNames (out), juce::StringArray ({ "IMAGE.DAT" }));

@@ -291,3 +291,63 @@ TEST (ISOfile, XorrisoReadsTheRelocatedVolumeAtItsNewStart)
         }
     }
 }
+
+TEST (ISOfile, RockRidgeSectorNumbersMoveWithTheVolume)
+{
+    // A Rock Ridge volume keeps sector numbers in its System Use areas too: the root's
+    // continuation (CE) and, for a tree deeper than eight levels, the links (CL, PL) between a
+    // moved directory and its place in the tree.
+    TemporaryFolder temp;
+    const auto tree = temp / "tree";
+    tree.getChildFile ("sub").createDirectory();
+    juce::MemoryBlock data (300 * 1024);
+    juce::Random (5).fillBitsRandomly (data.getData(), data.getSize());
+    tree.getChildFile ("sub/big.bin").replaceWithData (data.getData(), data.getSize());
+    tree.getChildFile ("d1/d2/d3/d4/d5/d6/d7/d8/d9").createDirectory();
+    tree.getChildFile ("d1/d2/d3/d4/d5/d6/d7/d8/d9/deep.txt").replaceWithText ("deep");
+    const auto expected = contentDigests (tree);
+
+    constexpr int start = 13362;
+    const auto plain = master (temp, "plain.iso", 0, { "-R" });
+    const auto mastered = master (temp, "mastered.iso", start, { "-R" });
+    const auto relocated = copyOf (plain, "relocated.iso");
+    ASSERT_TRUE (ISOfile (relocated).relocate (-(juce::int64) start * sector));
+
+    EXPECT_TRUE (sameVolume (relocated, mastered));
+
+    // Where each file's data lies, as xorriso finds it through the Rock Ridge tree and through
+    // the Joliet tree of the volume taken to start at `start`.
+    const auto sectorsOf = [&] (const juce::File& image, const juce::String& fileSystem) {
+        juce::String report;
+        runTool ({ "xorriso", "-report_about", "SORRY", "-read_fs", fileSystem, "-displacement",
+                   "-" + juce::String (start), "-indev", image.getFullPathName(), "-find", "/", "-exec", "report_lba" },
+                 &report);
+        juce::StringArray lines;
+        lines.addLines (report);
+        lines.removeEmptyStrings();
+
+        // "File data lba: 0 , 13416 , 147 , 300000 , '/sub/big.bin'": Joliet keeps the names.
+        juce::StringArray files;
+        for (auto& line : lines)
+            if (line.startsWith ("File data lba:"))
+                files.add (line.fromFirstOccurrenceOf (":", false, false).removeCharacters (" "));
+        files.sort (false);
+        return files;
+    };
+
+    const auto rockRidge = sectorsOf (relocated, "any");
+    EXPECT_EQ (rockRidge.size(), 2) << rockRidge.joinIntoString ("\n");
+    EXPECT_EQ (rockRidge, sectorsOf (relocated, "norock"));
+    EXPECT_EQ (rockRidge, sectorsOf (mastered, "any"));
+
+    for (auto* fileSystem : { "any", "norock" })
+    {
+        SCOPED_TRACE (fileSystem);
+        const auto target = temp / fileSystem;
+        ASSERT_TRUE (runTool ({ "xorriso", "-report_about", "SORRY", "-read_fs", fileSystem, "-displacement",
+                                "-" + juce::String (start), "-indev", relocated.getFullPathName(), "-osirrox", "on",
+                                "-extract", "/", target.getFullPathName() }));
+        EXPECT_EQ (contentDigests (target), expected);
+        EXPECT_EQ (target.getChildFile ("d1/d2/d3/d4/d5/d6/d7/d8/d9/deep.txt").loadFileAsString(), "deep");
+    }
+}

@@ -54,6 +54,16 @@ const std::vector<ValidationCase>& validationCases()
           { "|Maximum length is 80 minutes!\n\nIgnore?" },
           false },
         { "100 tracks", [] (auto& h) { tracks (h, 100); }, {}, { "Error!|Maximum number of tracks is 99." }, false },
+        { "ends at 99:59:74 can still be written with Yes",
+          [] (auto& h) { h.add (1, 1, 450000 - 1 - 150); },
+          { "Yes" },
+          { "|Maximum length is 80 minutes!\n\nIgnore?" },
+          true },
+        { "100 minutes can't be described by the PQ times, whatever the answer",
+          [] (auto& h) { h.add (1, 1, 450000 - 150); },
+          {},
+          { "Error!|The disc is 100:00:00 long, but its PQ and CD-Text times can describe at most 99:59:74." },
+          false },
 
         { "valid MCN",
           [] (auto& h) {

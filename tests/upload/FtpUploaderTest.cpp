@@ -94,13 +94,14 @@ TEST (FtpAccount, SplitsAPortFromTheServerAndChecksEveryValue)
     }
 }
 
-TEST (FtpUploader, UploadsEveryFileByteForByteIntoNewFoldersAndSubfolders)
+TEST (FtpUploader, UploadsTheFilesetsFilesByteForByteIntoNewFoldersAndNothingElse)
 {
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder fileset;
     makeFileset (fileset.get(), 300000);
     ASSERT_TRUE (fileset.get().getChildFile ("extra/notes.txt").create());
+    ASSERT_TRUE (fileset.get().getChildFile ("stray.txt").replaceWithText ("not part of the fileset"));
     ASSERT_TRUE (fileset.get().getChildFile (".hidden").replaceWithText ("not for upload"));
 
     ScriptedInteraction ui;
@@ -110,21 +111,23 @@ TEST (FtpUploader, UploadsEveryFileByteForByteIntoNewFoldersAndSubfolders)
 
     // The folder does not exist yet: listing it fails, which does not stop the upload.
     EXPECT_TRUE (uploader.deleteRemoteContents (2));
-    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 2));
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 2));
     EXPECT_TRUE (ui.boxes.empty());
 
     auto expected = original;
-    expected.erase (".hidden");
+
+    for (auto* name : { ".hidden", "stray.txt", "extra/notes.txt" })
+        expected.erase (name);
+
     EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/set 1/disc2")), expected);
     EXPECT_EQ (digestsOf (fileset.get()), original);
 
     const auto statuses = statusesOf (ui);
 
-    EXPECT_EQ (statuses,
-               juce::StringArray ({ "Deleting remote folder contents", "Uploading file CDTEXT.BIN",
-                                    "Uploading file DDPID", "Uploading file DDPMS", "Uploading file Filetype.txt",
-                                    "Uploading file IMAGE.DAT", "Uploading file MD5-Checksum.md5",
-                                    "Uploading file PQDESCR", "Uploading file notes.txt" }));
+    EXPECT_EQ (statuses, juce::StringArray ({ "Deleting remote folder contents", "Uploading file CDTEXT.BIN",
+                                              "Uploading file DDPID", "Uploading file DDPMS",
+                                              "Uploading file Filetype.txt", "Uploading file IMAGE.DAT",
+                                              "Uploading file MD5-Checksum.md5", "Uploading file PQDESCR" }));
 }
 
 TEST (FtpUploader, DeletesOnlyTheFilesetNamesOfAnEarlierUpload)
@@ -169,7 +172,7 @@ TEST (FtpUploader, KeepsTheLoginOutOfTheAddressAndEncodesThePath)
     TransferProgressListener listener (ui);
     FtpUploader uploader (listener, accountOf (service, user, password, remoteDir));
     EXPECT_TRUE (uploader.deleteRemoteContents (0));
-    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
     EXPECT_TRUE (ui.boxes.empty());
     EXPECT_EQ (digestsOf (service.homeOf (user).getChildFile ("in coming/#1?x=%41")), digestsOf (fileset.get()));
 }
@@ -189,7 +192,7 @@ TEST (FtpUploader, RefusesHostileRemoteFoldersBeforeConnecting)
         FtpUploader uploader (listener, accountOf (service, "uploader", "secret", remoteDir));
 
         EXPECT_FALSE (uploader.deleteRemoteContents (0));
-        EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
+        EXPECT_FALSE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
         EXPECT_TRUE (ui.jobs.empty());
         EXPECT_EQ (ui.transcript(),
                    juce::StringArray ({ "Error!|The remote folder sent by the server is not valid.",
@@ -215,7 +218,7 @@ TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
     TransferProgressListener listener (ui);
     FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
 
-    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
     ASSERT_EQ (ui.boxes.size(), 1u);
     EXPECT_EQ (ui.boxes[0].title, "Error!");
     EXPECT_TRUE (ui.boxes[0].text.isNotEmpty());
@@ -245,7 +248,7 @@ TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile
     TransferProgressListener listener (ui);
     FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
 
-    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
+    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
     EXPECT_TRUE (ui.boxes.empty());
 
     const auto statuses = statusesOf (ui);
@@ -283,7 +286,7 @@ TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
 
         FtpUploader uploader (listener, account);
         EXPECT_TRUE (uploader.deleteRemoteContents (0));
-        EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
+        EXPECT_FALSE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
         EXPECT_EQ (ui.transcript(), juce::StringArray ({ c.message, c.message, c.message }));
         EXPECT_EQ (ui.jobs.back().status, "Checking upload of file CDTEXT.BIN");
         EXPECT_EQ (digestsOf (fileset.get()), original);
@@ -303,11 +306,11 @@ TEST (FtpUploader, EndsAnEmptyWorkFolderAndACancelWithTheirMessages)
     TransferProgressListener listener (ui);
     FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
 
-    EXPECT_FALSE (uploader.uploadFiles (empty.get(), 0));
+    EXPECT_FALSE (uploader.uploadFiles (empty.get(), {}, 0));
     ui.cancelNextJobAfter (1);
     EXPECT_FALSE (uploader.deleteRemoteContents (0));
     ui.cancelNextJobAfter (1);
-    EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
+    EXPECT_FALSE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
 
     EXPECT_EQ (ui.transcript(),
                juce::StringArray ({ "Error!|No files to upload.", "Ready!|User abort.", "Ready!|User abort." }));

@@ -113,6 +113,11 @@ void makeFileset (const juce::File& folder, int imageBytes)
                             "sh", folder.getFullPathName() }));
 }
 
+juce::StringArray filesetFileNames()
+{
+    return { "CDTEXT.BIN", "DDPID", "DDPMS", "Filetype.txt", "IMAGE.DAT", "MD5-Checksum.md5", "PQDESCR" };
+}
+
 juce::String md5sumOf (const juce::File& file)
 {
     juce::String output;

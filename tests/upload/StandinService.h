@@ -53,6 +53,9 @@ int unusedLoopbackPort();
     CDTEXT.BIN, and an MD5-Checksum.md5 made by md5sum over them. */
 void makeFileset (const juce::File& folder, int imageBytes);
 
+/** The names of the files that makeFileset writes, in the order the uploader sends them. */
+juce::StringArray filesetFileNames();
+
 /** md5sum's digest of a file, as an independent check. */
 juce::String md5sumOf (const juce::File& file);
 

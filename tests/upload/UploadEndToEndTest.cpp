@@ -54,7 +54,7 @@ struct Delivery
             return false;
 
         FtpUploader uploader (listener, client.getFtpAccount());
-        return uploader.deleteRemoteContents (disc) && uploader.uploadFiles (fileset, disc)
+        return uploader.deleteRemoteContents (disc) && uploader.uploadFiles (fileset, filesetFileNames(), disc)
                && client.createActivities();
     }
 

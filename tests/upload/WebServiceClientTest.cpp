@@ -138,6 +138,12 @@ TEST (WebServiceClient, EachFailedVerificationGivesItsMessageAndKeepsNoServerDat
           "Error!|Error reading host data from server." },
         { rawReplyProject ("not-xml", "Service Unavailable <html"), "not-xml",
           "Error!|Error reading xml data from server." },
+        // Nesting deep enough to overflow the stack of a recursive parser, plain and escaped.
+        { rawReplyProject ("deep", "<string>" + juce::String::repeatedString ("<a>", 200000) + "</string>"), "deep",
+          "Error!|Error reading xml data from server." },
+        { rawReplyProject ("deep-escaped",
+                           "<string>" + juce::String::repeatedString ("&lt;a&gt;", 110000) + "</string>"),
+          "deep-escaped", "Error!|Error reading xml data from server." },
         { rawReplyProject ("both", full (host + user + password + "<Error>Quota exceeded.</Error>")), "both",
           "Error!|Quota exceeded." },
     };
