@@ -33,6 +33,18 @@ juce::StringArray statusesOf (const ScriptedInteraction& ui)
     return statuses;
 }
 
+/** How the server saw each upload of a file, one line each: command, offset, bytes received
+    and stored. */
+juce::String uploadsOf (const StandinService& service, const juce::String& fileName, size_t expected)
+{
+    juce::StringArray lines;
+
+    for (auto& upload : service.uploadsOf (fileName, expected))
+        lines.add (upload.toString());
+
+    return lines.joinIntoString ("\n");
+}
+
 FtpAccount accountOf (const StandinService& service, const juce::String& user, const juce::String& password,
                       const juce::String& remoteDir)
 {
@@ -227,6 +239,13 @@ TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
     EXPECT_EQ (statuses[resumed - 1], "Checking upload of file IMAGE.DAT");
     EXPECT_EQ (statuses[resumed - 2], "Uploading file IMAGE.DAT");
 
+    // The second attempt appends only what the first did not store.
+    const juce::String image = "/incoming/p/IMAGE.DAT at ";
+    const auto expected = "STOR " + image + "0: " + juce::String (breakAt) + " received, " + juce::String (breakAt)
+                          + " stored\nAPPE " + image + juce::String (breakAt) + ": "
+                          + juce::String (imageBytes - breakAt) + " received, " + juce::String (imageBytes) + " stored";
+    EXPECT_EQ (uploadsOf (service, "IMAGE.DAT", 2), expected);
+
     EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
 }
 
@@ -254,6 +273,8 @@ TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile
     ASSERT_GE (image, 0);
     EXPECT_EQ (statuses[image + 1], "Checking upload of file IMAGE.DAT");
     EXPECT_EQ (statuses[image + 2], "Uploading file MD5-Checksum.md5");
+    EXPECT_EQ (uploadsOf (service, "IMAGE.DAT", 1),
+               "STOR /incoming/p/IMAGE.DAT at 0: 1000000 received, 1000000 stored");
     EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
 }
 
@@ -262,8 +283,8 @@ TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
     const struct
     {
         bool reachable;
-        const char* message;
-    } cases[] = { { true, "Error!|Login denied" }, { false, "Error!|Couldn't connect to server" } };
+        CURLcode error;
+    } cases[] = { { true, CURLE_LOGIN_DENIED }, { false, CURLE_COULDNT_CONNECT } };
 
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
@@ -277,14 +298,17 @@ TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
         ui.answer ("OK").answer ("OK").answer ("OK");
         TransferProgressListener listener (ui);
         auto account = accountOf (service, "uploader", "wrong password", "/incoming/p");
+        RefusingLoopbackPort refusing;
 
         if (! c.reachable)
-            account.port = juce::String (unusedLoopbackPort());
+            account.port = juce::String (refusing.get());
 
         FtpUploader uploader (listener, account);
         EXPECT_TRUE (uploader.deleteRemoteContents (0));
         EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
-        EXPECT_EQ (ui.transcript(), juce::StringArray ({ c.message, c.message, c.message }));
+        const auto message = "Error!|" + juce::String (curl_easy_strerror (c.error));
+        const juce::StringArray threeTimes { message, message, message };
+        EXPECT_EQ (ui.transcript(), threeTimes);
         EXPECT_EQ (ui.jobs.back().status, "Checking upload of file CDTEXT.BIN");
         EXPECT_EQ (digestsOf (fileset.get()), original);
     }
@@ -313,6 +337,31 @@ TEST (FtpUploader, EndsAnEmptyWorkFolderAndACancelWithTheirMessages)
                juce::StringArray ({ "Error!|No files to upload.", "Ready!|User abort.", "Ready!|User abort." }));
     EXPECT_EQ (ui.jobs.size(), 2u); // the cancelled upload stopped at its first file
     EXPECT_EQ (digestsOf (fileset.get()), original);
+}
+
+TEST (FtpUploader, ACancelDuringTheImageStopsItOnTheServerAndSaysUserAbort)
+{
+    TemporaryFolder fileset;
+    // Larger than what the loopback connection's buffers take in at once, and 6 s at the server's pace.
+    constexpr int imageBytes = 12000000;
+    makeFileset (fileset.get(), imageBytes);
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {}, 2000000 });
+    ASSERT_TRUE (service.isRunning());
+
+    ScriptedInteraction ui;
+    ui.cancelJobOnceUnderWay ("Uploading file IMAGE.DAT").answer ("OK");
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+
+    EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
+    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Ready!|User abort." }));
+    EXPECT_EQ (statusesOf (ui).joinIntoString (", "),
+               "Uploading file CDTEXT.BIN, Uploading file DDPID, Uploading file DDPMS, Uploading file Filetype.txt, "
+               "Uploading file IMAGE.DAT");
+
+    const auto image = service.uploadsOf ("IMAGE.DAT", 1);
+    ASSERT_EQ (image.size(), 1u);
+    EXPECT_LT (image[0].size, imageBytes);
 }
 
 } // namespace vantrell::test

@@ -335,7 +335,8 @@ TEST (WebServiceClient, ReportsAServiceThatDoesNotAnswerAndAUserAbort)
     ScriptedInteraction ui;
     ui.answer ("OK").answer ("OK").answer ("OK");
     TransferProgressListener listener (ui);
-    WebServiceClient absent (listener, webServiceBaseUrl ("http://127.0.0.1:" + juce::String (unusedLoopbackPort())));
+    const RefusingLoopbackPort refusing;
+    WebServiceClient absent (listener, webServiceBaseUrl ("http://127.0.0.1:" + juce::String (refusing.get())));
 
     EXPECT_FALSE (absent.verifyUser ("DEMO-1001", "Q-2002"));
     EXPECT_FALSE (absent.createActivities());
@@ -346,8 +347,9 @@ TEST (WebServiceClient, ReportsAServiceThatDoesNotAnswerAndAUserAbort)
     ui.cancelNextJobAfter (1);
     EXPECT_FALSE (client.verifyUser ("DEMO-1001", "Q-2002"));
 
-    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|Couldn't connect to server",
-                                                     "Error!|Couldn't connect to server", "Canceled!|User abort." }));
+    const auto refused = "Error!|" + juce::String (curl_easy_strerror (CURLE_COULDNT_CONNECT));
+    const juce::StringArray expected { refused, refused, "Canceled!|User abort." };
+    EXPECT_EQ (ui.transcript(), expected);
     EXPECT_EQ (ui.boxes.back().icon, MessageIcon::warning);
 }
 
