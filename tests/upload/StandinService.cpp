@@ -180,11 +180,4 @@ void makeFileset (const juce::File& folder, int imageBytes)
                             "sh", folder.getFullPathName() }));
 }
 
-juce::String md5sumOf (const juce::File& file)
-{
-    juce::String output;
-    runTool ({ "md5sum", "--", file.getFullPathName() }, &output);
-    return output.upToFirstOccurrenceOf (" ", false, false);
-}
-
 } // namespace vantrell::test

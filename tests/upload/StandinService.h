@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ExternalTool.h"
+
 #include <juce_core/juce_core.h>
 
 #include <ostream>
@@ -89,9 +91,6 @@ private:
 /** Writes a small fileset into folder: IMAGE.DAT of imageBytes random bytes, the control files,
     CDTEXT.BIN, and an MD5-Checksum.md5 made by md5sum over them. */
 void makeFileset (const juce::File& folder, int imageBytes);
-
-/** md5sum's digest of a file, as an independent check. */
-juce::String md5sumOf (const juce::File& file);
 
 } // namespace vantrell::test
 
