@@ -4,7 +4,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <ostream>
 #include <vector>
 
 namespace vantrell::test
@@ -93,12 +92,3 @@ private:
 void makeFileset (const juce::File& folder, int imageBytes);
 
 } // namespace vantrell::test
-
-namespace juce
-{
-/** Lets GoogleTest show transcripts as text. */
-inline void PrintTo (const StringArray& lines, std::ostream* out)
-{
-    *out << "{ \"" << lines.joinIntoString ("\", \"") << "\" }";
-}
-} // namespace juce

@@ -117,6 +117,10 @@ TEST (WebServiceClient, EachFailedVerificationGivesItsMessageAndKeepsNoServerDat
     const juce::String host = "<FTPServer>ftp.example</FTPServer>", user = "<FTPUser>u</FTPUser>",
                        password = "<FTPPassword>p</FTPPassword>";
 
+    // Well-formed as it arrives; its "<" is a bare one once unescaped.
+    const auto xmlOnlyEscaped = full (host + "<FTPUser>a < b</FTPUser>" + password);
+    ASSERT_NE (juce::parseXML (xmlOnlyEscaped), nullptr);
+
     const struct
     {
         juce::var project;
@@ -137,6 +141,8 @@ TEST (WebServiceClient, EachFailedVerificationGivesItsMessageAndKeepsNoServerDat
         { rawReplyProject ("root", "<reply><ProjectInfo>" + host + user + password + "</ProjectInfo></reply>"), "root",
           "Error!|Error reading host data from server." },
         { rawReplyProject ("not-xml", "Service Unavailable <html"), "not-xml",
+          "Error!|Error reading xml data from server." },
+        { rawReplyProject ("xml-only-escaped", xmlOnlyEscaped), "xml-only-escaped",
           "Error!|Error reading xml data from server." },
         { rawReplyProject ("both", full (host + user + password + "<Error>Quota exceeded.</Error>")), "both",
           "Error!|Quota exceeded." },

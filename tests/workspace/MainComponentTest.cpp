@@ -236,6 +236,42 @@ TEST_F (WorkspaceTest, McnFieldAcceptsEmptyOrGroupsOfThirteenDigitsIgnoringDashe
     EXPECT_TRUE (isRed (mcn));
 }
 
+TEST_F (WorkspaceTest, AnMcnOfTwelveOrFourteenDigitsIsRefusedOnReturnAndOnLeavingTheField)
+{
+    auto& workspace = open();
+    auto& mcn = editor ("mcnEditor");
+    mcn.setVisible (true);
+
+    for (const juce::String text : { "400638133393", "40063813339310" })
+    {
+        for (const auto byReturn : { true, false })
+        {
+            SCOPED_TRACE (text + (byReturn ? " and Return" : " and leaving the field"));
+            focus (mcn);
+            ASSERT_TRUE (mcn.hasKeyboardFocus (false));
+
+            // A whole number first, so that the twelve digits come without a check digit.
+            mcn.setText ("4006381333931", true);
+            pumpMessages();
+            mcn.setText (text, true);
+            pumpMessages();
+            ASSERT_EQ (mcn.getText(), text);
+
+            if (byReturn)
+                press (mcn, juce::KeyPress (juce::KeyPress::returnKey));
+            else
+                editor ("albumTitleEditor").grabKeyboardFocus();
+
+            EXPECT_TRUE (pumpUntil ([&] { return mcn.hasKeyboardFocus (false); }, 1000));
+            pumpMessages (100);
+            EXPECT_TRUE (mcn.hasKeyboardFocus (false));
+            EXPECT_TRUE (isRed (mcn));
+            EXPECT_EQ (workspace.getProject().mcn, "");
+            EXPECT_FALSE (workspace.getUndoManager().canUndo());
+        }
+    }
+}
+
 TEST_F (WorkspaceTest, TypingTheTwelfthDigitAppendsTheCheckDigitSelected)
 {
     open();
