@@ -211,71 +211,74 @@ TEST (FtpUploader, RefusesHostileRemoteFoldersBeforeConnecting)
     EXPECT_FALSE (service.homeOf ("outside").exists());
 }
 
-TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
+TEST (FtpUploader, ABrokenConnectionIsResumedFromWhatTheServerHolds)
 {
     TemporaryFolder fileset;
     constexpr int imageBytes = 8 * 1024 * 1024;
     makeFileset (fileset.get(), imageBytes);
-    const auto breakAt = imageBytes * 2 / 5;
-
-    StandinService service (
-        { juce::Array<juce::var> { standinProject ("c", "p") }, "IMAGE.DAT:" + juce::String (breakAt) });
-    ASSERT_TRUE (service.isRunning());
-
-    ScriptedInteraction ui;
-    ui.answer ("OK");
-    TransferProgressListener listener (ui);
-    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
-
-    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
-    ASSERT_EQ (ui.boxes.size(), 1u);
-    EXPECT_EQ (ui.boxes[0].title, "Error!");
-    EXPECT_TRUE (ui.boxes[0].text.isNotEmpty());
-
-    const auto statuses = statusesOf (ui);
-
-    const auto resumed = statuses.indexOf ("Resuming upload of file IMAGE.DAT, attempt 2 of 3");
-    ASSERT_GT (resumed, 1);
-    EXPECT_EQ (statuses[resumed - 1], "Checking upload of file IMAGE.DAT");
-    EXPECT_EQ (statuses[resumed - 2], "Uploading file IMAGE.DAT");
-
-    // The second attempt appends only what the first did not store.
     const juce::String image = "/incoming/p/IMAGE.DAT at ";
-    const auto expected = "STOR " + image + "0: " + juce::String (breakAt) + " received, " + juce::String (breakAt)
-                          + " stored\nAPPE " + image + juce::String (breakAt) + ": "
-                          + juce::String (imageBytes - breakAt) + " received, " + juce::String (imageBytes) + " stored";
-    EXPECT_EQ (uploadsOf (service, "IMAGE.DAT", 2), expected);
+    const auto stored = [] (int bytes) {
+        return juce::String (bytes) + " received, " + juce::String (bytes) + " stored";
+    };
 
-    EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
-}
+    // Where the first upload of the image loses its connection, the statuses from that upload on,
+    // the boxes, and every upload of the image as the server saw it (the second attempt must
+    // append only what the first did not store).
+    const int breakAt = imageBytes * 2 / 5;
+    const struct
+    {
+        int breakAt;
+        juce::StringArray statuses;
+        int errorBoxes;
+        juce::String uploads;
+    } cases[] = {
+        { breakAt,
+          { "Uploading file IMAGE.DAT", "Checking upload of file IMAGE.DAT",
+            "Resuming upload of file IMAGE.DAT, attempt 2 of 3", "Uploading file MD5-Checksum.md5" },
+          1,
+          "STOR " + image + "0: " + stored (breakAt) + "\nAPPE " + image + juce::String (breakAt) + ": "
+              + juce::String (imageBytes - breakAt) + " received, " + juce::String (imageBytes) + " stored" },
+        // After the last byte was stored libcurl still reports a failure; the server's size says
+        // the file is whole.
+        { imageBytes,
+          { "Uploading file IMAGE.DAT", "Checking upload of file IMAGE.DAT", "Uploading file MD5-Checksum.md5" },
+          0,
+          "STOR " + image + "0: " + stored (imageBytes) },
+    };
 
-TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile)
-{
-    TemporaryFolder fileset;
-    constexpr int imageBytes = 1000000;
-    makeFileset (fileset.get(), imageBytes);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.breakAt);
+        StandinService service (
+            { juce::Array<juce::var> { standinProject ("c", "p") }, "IMAGE.DAT:" + juce::String (c.breakAt) });
+        ASSERT_TRUE (service.isRunning());
 
-    // The connection breaks after the last byte was stored: libcurl reports a failure.
-    StandinService service (
-        { juce::Array<juce::var> { standinProject ("c", "p") }, "IMAGE.DAT:" + juce::String (imageBytes) });
-    ASSERT_TRUE (service.isRunning());
+        ScriptedInteraction ui;
 
-    ScriptedInteraction ui;
-    TransferProgressListener listener (ui);
-    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+        for (int i = 0; i < c.errorBoxes; ++i)
+            ui.answer ("OK");
 
-    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
-    EXPECT_TRUE (ui.boxes.empty());
+        TransferProgressListener listener (ui);
+        FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+        EXPECT_TRUE (uploader.uploadFiles (fileset.get(), 0));
 
-    const auto statuses = statusesOf (ui);
+        ASSERT_EQ ((int) ui.boxes.size(), c.errorBoxes);
 
-    const auto image = statuses.indexOf ("Uploading file IMAGE.DAT");
-    ASSERT_GE (image, 0);
-    EXPECT_EQ (statuses[image + 1], "Checking upload of file IMAGE.DAT");
-    EXPECT_EQ (statuses[image + 2], "Uploading file MD5-Checksum.md5");
-    EXPECT_EQ (uploadsOf (service, "IMAGE.DAT", 1),
-               "STOR /incoming/p/IMAGE.DAT at 0: 1000000 received, 1000000 stored");
-    EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
+        for (auto& box : ui.boxes)
+        {
+            EXPECT_EQ (box.title, "Error!");
+            EXPECT_TRUE (box.text.isNotEmpty());
+        }
+
+        const auto statuses = statusesOf (ui);
+        const auto first = statuses.indexOf ("Uploading file IMAGE.DAT");
+        ASSERT_GE (first, 0);
+        ASSERT_LE (first + c.statuses.size(), statuses.size());
+        EXPECT_EQ (juce::StringArray (statuses.begin() + first, c.statuses.size()), c.statuses);
+        EXPECT_EQ (uploadsOf (service, "IMAGE.DAT", (size_t) juce::StringArray::fromLines (c.uploads).size()),
+                   c.uploads);
+        EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
+    }
 }
 
 TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
@@ -314,29 +317,21 @@ TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
     }
 }
 
-TEST (FtpUploader, EndsAnEmptyWorkFolderAndACancelWithTheirMessages)
+TEST (FtpUploader, AnEmptyWorkFolderHasNothingToUpload)
 {
+    // A cancel before a transfer starts is covered, stage by stage, by the delivery's test.
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
-    TemporaryFolder empty, fileset;
-    makeFileset (fileset.get(), 100000);
-    const auto original = digestsOf (fileset.get());
+    TemporaryFolder empty;
 
     ScriptedInteraction ui;
-    ui.answer ("OK").answer ("OK").answer ("OK");
+    ui.answer ("OK");
     TransferProgressListener listener (ui);
     FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
 
     EXPECT_FALSE (uploader.uploadFiles (empty.get(), 0));
-    ui.cancelNextJobAfter (1);
-    EXPECT_FALSE (uploader.deleteRemoteContents (0));
-    ui.cancelNextJobAfter (1);
-    EXPECT_FALSE (uploader.uploadFiles (fileset.get(), 0));
-
-    EXPECT_EQ (ui.transcript(),
-               juce::StringArray ({ "Error!|No files to upload.", "Ready!|User abort.", "Ready!|User abort." }));
-    EXPECT_EQ (ui.jobs.size(), 2u); // the cancelled upload stopped at its first file
-    EXPECT_EQ (digestsOf (fileset.get()), original);
+    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|No files to upload." }));
+    EXPECT_TRUE (ui.jobs.empty());
 }
 
 TEST (FtpUploader, ACancelDuringTheImageStopsItOnTheServerAndSaysUserAbort)

@@ -101,27 +101,6 @@ TEST (Upload, SendsTheControlFilesOfThisRunDeciphered)
         EXPECT_EQ (contentOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/" + name)), data) << name;
 }
 
-TEST (Upload, ABrokenConnectionAt40PercentOfTheImageStillArrivesWhole)
-{
-    TemporaryFolder fileset;
-    constexpr int imageBytes = 6 * 1024 * 1024;
-    makeFileset (fileset.get(), imageBytes);
-
-    StandinService service ({ {}, "IMAGE.DAT:" + juce::String (imageBytes * 2 / 5) });
-    ASSERT_TRUE (service.isRunning());
-
-    Delivery delivery (service);
-    delivery.ui.answer ("OK").answer ("OK");
-    ASSERT_TRUE (delivery.run ("DEMO-1001", "Q-2002", fileset.get()));
-
-    const auto transcript = delivery.ui.transcript();
-    ASSERT_EQ (transcript.size(), 2);
-    EXPECT_TRUE (transcript[0].startsWith ("Error!|"));
-    EXPECT_EQ (transcript[1], demoSuccess);
-    EXPECT_EQ (contentOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT")),
-               contentOf (fileset.get().getChildFile ("IMAGE.DAT")));
-}
-
 TEST (Upload, ACancelAtEveryStageEndsWithItsUserAbortAndChangesNothingLocally)
 {
     // Larger than what the loopback connection's buffers take in at once, and slow enough that a
