@@ -3,9 +3,7 @@
 #include "core/UserInteraction.h"
 
 #include <deque>
-#include <ostream>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 namespace vantrell::test
@@ -76,13 +74,3 @@ private:
 };
 
 } // namespace vantrell::test
-
-namespace juce
-{
-/** Lets GoogleTest show transcripts as text (a template, so that nothing else converts to it). */
-template <typename Lines, std::enable_if_t<std::is_same_v<Lines, StringArray>, int> = 0>
-std::ostream& operator<< (std::ostream& out, const Lines& lines)
-{
-    return out << "{ \"" << lines.joinIntoString ("\", \"") << "\" }";
-}
-} // namespace juce
