@@ -156,18 +156,23 @@ void DiscHeaderFields::textEditorFocusLost (juce::TextEditor& editor)
 void DiscHeaderFields::commitHeaderFields (juce::TextEditor& editorThatLostFocus)
 {
     auto& project = session.project;
-    commitDiscString (project.discTitle, albumTitleEditor->getText(), "Change disc title");
+
+    // Every field is committed, but never one marked invalid: when the focus comes back to an
+    // invalid field from another one, that other one loses the focus too.
+    if (! isMarkedInvalid (*albumTitleEditor))
+        commitDiscString (project.discTitle, albumTitleEditor->getText(), "Change disc title");
 
     const auto performer = performerEditor->getText();
 
-    if (performer != project.discPerformer)
+    if (! isMarkedInvalid (*performerEditor) && performer != project.discPerformer)
     {
         commitDiscString (project.discPerformer, performer, "Change disc performer");
         offerPerformerForAllTracks (performer);
     }
 
     // Stored without dashes, as validated: the DDP files have room for the 13 digits only.
-    commitDiscString (project.mcn, mcnDigits (mcnEditor->getText()), "Change disc MCN");
+    if (! isMarkedInvalid (*mcnEditor))
+        commitDiscString (project.mcn, mcnDigits (mcnEditor->getText()), "Change disc MCN");
 
     if (&editorThatLostFocus == mcnEditor.get())
         mcnEditor->setHighlightedRegion ({});

@@ -208,8 +208,24 @@ TEST_F (ApplicationTest, TheNextStartOpensTheWindowWhereItWasLeft)
 //==============================================================================
 TEST (ApplicationInstances, ASecondCopyEndsAndLeavesTheFirstRunning)
 {
+    /** Ends a copy still running when the test ends, also after an assertion returned early. */
+    struct EndsWithTheTest
+    {
+        ~EndsWithTheTest()
+        {
+            if (process.isRunning())
+            {
+                process.kill();
+                process.waitForProcessToFinish (5000);
+            }
+        }
+
+        juce::ChildProcess& process;
+    };
+
     ScopedSettingsFolder settings;
     juce::ChildProcess first, second;
+    const EndsWithTheTest firstEnds { first }, secondEnds { second };
     ASSERT_TRUE (first.start (VANTRELL_APP, 0));
 
     // The first copy holds the single-instance lock while its splash window waits.
@@ -229,8 +245,6 @@ TEST (ApplicationInstances, ASecondCopyEndsAndLeavesTheFirstRunning)
     EXPECT_TRUE (second.waitForProcessToFinish (20000));
     EXPECT_EQ (second.getExitCode(), 0u);
     EXPECT_TRUE (first.isRunning());
-
-    first.kill();
 }
 
 } // namespace vantrell::test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 namespace vantrell::test
 {
 
@@ -50,6 +52,7 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
     makeToolFileset (fileset / "set", 5 * 44100);
     const auto dir = (fileset / "set").getFullPathName();
     const auto url = service.serverAddress();
+    const RefusingLoopbackPort refusing;
 
     const struct
     {
@@ -72,9 +75,9 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
           "Error!\nFile not found: DDPID.\n\nvantrell upload: " + empty.get().getFullPathName()
               + " does not hold a fileset that verifies; nothing was sent or deleted.\n" },
         { { "upload", dir, "--customer", "DEMO-1001", "--project", "Q-2002", "--service-url",
-            "http://127.0.0.1:" + juce::String (unusedLoopbackPort()) },
+            "http://127.0.0.1:" + juce::String (refusing.get()) },
           1,
-          "Error!\nCouldn't connect to server\n" },
+          "Error!\n" + juce::String (curl_easy_strerror (CURLE_COULDNT_CONNECT)) + "\n" },
         { { "upload", dir, "--customer", "DEMO-1001" }, 2, "--customer and --project are both needed." },
         { { "upload", dir + "/missing", "--customer", "a", "--project", "b" }, 2, "no such folder" },
         { { "upload", dir, "--customer", "a", "--project", "b", "--service-url", "ftp://x" },
@@ -93,25 +96,38 @@ TEST (UploadCommand, FailsWithTheReasonOnStderr)
 
 TEST (UploadCommand, CtrlCCancelsTheRunningTransfer)
 {
-    StandinService service ({ {}, {}, 200000 });
+    // An image larger than what the loopback connection's buffers take in at once, and 6 s at
+    // the server's pace.
+    constexpr int imageFrames = 3000000;
+    StandinService service ({ {}, {}, 2000000 });
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder fileset, streams;
-    makeToolFileset (fileset / "set", 1000000);
+    makeToolFileset (fileset / "set", imageFrames);
     const auto out = streams.get().getChildFile ("out"), err = streams.get().getChildFile ("err");
 
-    // A background job of a script starts with Ctrl-C ignored: the tool must take it over.
+    // A background job of a script starts with Ctrl-C ignored: the tool must take it over. The
+    // interrupt comes once the tool says the image is on its way (or after a minute without).
     juce::ChildProcess process;
-    ASSERT_TRUE (process.start (
-        juce::StringArray { "/usr/bin/env", "OUT=" + out.getFullPathName(), "ERR=" + err.getFullPathName(), "/bin/sh",
-                            "-c", "\"$@\" >\"$OUT\" 2>\"$ERR\" </dev/null & pid=$!; sleep 2; kill -INT $pid; wait $pid",
-                            "sh", VANTRELL_CLI, "upload", (fileset / "set").getFullPathName(), "--customer",
-                            "DEMO-1001", "--project", "Q-2002", "--service-url", service.serverAddress() }));
-    process.waitForProcessToFinish (60000);
+    ASSERT_TRUE (process.start (juce::StringArray {
+        "/usr/bin/env", "OUT=" + out.getFullPathName(), "ERR=" + err.getFullPathName(), "/bin/sh", "-c",
+        "\"$@\" >\"$OUT\" 2>\"$ERR\" </dev/null & pid=$!; "
+        "for i in $(seq 600); do grep -q 'Uploading file IMAGE.DAT' \"$ERR\" && break; sleep 0.1; done; "
+        "kill -INT $pid; wait $pid",
+        "sh", VANTRELL_CLI, "upload", (fileset / "set").getFullPathName(), "--customer", "DEMO-1001", "--project",
+        "Q-2002", "--service-url", service.serverAddress() }));
+    ASSERT_TRUE (process.waitForProcessToFinish (120000));
 
+    const auto errors = err.loadFileAsString();
     EXPECT_EQ (process.getExitCode(), 1u);
-    EXPECT_TRUE (err.loadFileAsString().contains ("Ready!\nUser abort.\n")) << err.loadFileAsString();
+    EXPECT_TRUE (errors.contains ("Uploading file IMAGE.DAT\n")) << errors;
+    EXPECT_TRUE (errors.contains ("Ready!\nUser abort.\n")) << errors;
     EXPECT_TRUE (out.loadFileAsString().isEmpty());
-    EXPECT_LT (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT").getSize(), 4000000);
+
+    // The image had started on the server, and stopped short of its end.
+    const auto image = service.uploadsOf ("IMAGE.DAT", 1);
+    ASSERT_EQ (image.size(), 1u);
+    EXPECT_EQ (image[0].command, "STOR");
+    EXPECT_LT (image[0].size, (fileset / "set").getChildFile ("IMAGE.DAT").getSize());
 }
 
 } // namespace vantrell::test

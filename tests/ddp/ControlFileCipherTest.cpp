@@ -22,19 +22,62 @@ TEST (ControlFileCipher, RoundTripsWholeGroupsAndLeavesTheTail)
     EXPECT_EQ (data, plain);
 }
 
-TEST (ControlFileCipher, MatchesBlowfishOnLittleEndianWords)
+namespace
 {
-    const uint8_t key[16] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
-    ControlFileCipher cipher (key, 16);
-    juce::BlowFish reference (key, 16);
+juce::MemoryBlock fromHex (const char* hex)
+{
+    juce::MemoryBlock bytes;
+    bytes.loadFromHexString (hex);
+    return bytes;
+}
 
-    uint8_t bytes[8] = { 0x44, 0x44, 0x50, 0x20, 0x32, 0x2e, 0x30, 0x30 };
-    uint32_t left = 0x20504444, right = 0x30302e32;
-    reference.encrypt (left, right);
-    cipher.encipher (bytes, sizeof (bytes));
+/** Turns each 32-bit word of a group around: the published vectors write a group as two
+    big-endian words, the control files store them little-endian. */
+juce::MemoryBlock swapWords (juce::MemoryBlock group)
+{
+    auto* bytes = static_cast<uint8_t*> (group.getData());
 
-    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), left);
-    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), right);
+    for (size_t word = 0; word + 4 <= group.getSize(); word += 4)
+    {
+        std::swap (bytes[word], bytes[word + 3]);
+        std::swap (bytes[word + 1], bytes[word + 2]);
+    }
+
+    return group;
+}
+} // namespace
+
+TEST (ControlFileCipher, MatchesThePublishedBlowfishVectorsOnLittleEndianWords)
+{
+    // Eric Young's Blowfish ECB test vectors (key, plain text, cipher text).
+    const struct
+    {
+        const char* key;
+        const char* plain;
+        const char* enciphered;
+    } vectors[] = {
+        { "0000000000000000", "0000000000000000", "4ef997456198dd78" },
+        { "ffffffffffffffff", "ffffffffffffffff", "51866fd5b85ecb8a" },
+        { "3000000000000000", "1000000000000001", "7d856f9a613063f2" },
+        { "1111111111111111", "1111111111111111", "2466dd878b963c9d" },
+        { "0123456789abcdef", "1111111111111111", "61f9c3802281b096" },
+        { "1111111111111111", "0123456789abcdef", "7d0cc630afda1ec7" },
+        { "fedcba9876543210", "0123456789abcdef", "0aceab0fc6a0a28d" },
+        { "7ca110454a1a6e57", "01a1d6d039776742", "59c68245eb05282b" },
+    };
+
+    for (auto v : vectors)
+    {
+        const auto key = fromHex (v.key);
+        const ControlFileCipher cipher (key.getData(), (int) key.getSize());
+
+        auto group = swapWords (fromHex (v.plain));
+        cipher.encipher (group.getData(), group.getSize());
+        EXPECT_EQ (swapWords (group), fromHex (v.enciphered)) << v.key << " " << v.plain;
+
+        cipher.decipher (group.getData(), group.getSize());
+        EXPECT_EQ (swapWords (group), fromHex (v.plain)) << v.key << " " << v.plain;
+    }
 }
 
 TEST (ControlFileCipher, EachRunHasItsOwnKey)

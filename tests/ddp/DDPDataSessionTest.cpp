@@ -72,6 +72,7 @@ TEST (DDPDataSession, WritesBothImagesMovesTheVolumeToItsDiscAddressAndReadsBack
     const auto dataStart = disc.project.dataRows[0]->start.getTotalFrames();
     ASSERT_EQ (dataStart, 150 + 400 + 11250 + 150);
     const auto sectors = (int) (volume.getSize() / 2048);
+    ASSERT_EQ (sectors, 187); // the disc times below count on it
 
     const auto out = tmp / "out";
     out.createDirectory();
@@ -95,13 +96,12 @@ TEST (DDPDataSession, WritesBothImagesMovesTheVolumeToItsDiscAddressAndReadsBack
 
     const auto pq = fileBytes (out / "PQDESCR");
     ASSERT_EQ (pq.size(), 8u * 64);
-    const auto dataLeadIn = CDDuration (150 + 400 + 11250).toString().removeCharacters (":").toStdString();
-    const auto dataEnd = CDDuration (dataStart + sectors).toString().removeCharacters (":").toStdString();
-    EXPECT_EQ (pq.substr (4 * 64, 18), "VVVS0000  " + dataLeadIn + "41");
-    EXPECT_EQ (pq.substr (5 * 64, 18),
-               "VVVS0201  " + CDDuration (dataStart).toString().removeCharacters (":").toStdString() + "41");
-    EXPECT_EQ (pq.substr (6 * 64, 18), "VVVSAA01  " + dataEnd + "41");
-    EXPECT_EQ (pq.substr (7 * 64, 18), "VVVSAA01  " + dataEnd + "41");
+    // The data lead-in at frame 11800 (2:37:25), the data track at 11950 (2:39:25), its end at
+    // 11950 + 187 = 12137 (2:41:62).
+    EXPECT_EQ (pq.substr (4 * 64, 18), "VVVS0000  02372541");
+    EXPECT_EQ (pq.substr (5 * 64, 18), "VVVS0201  02392541");
+    EXPECT_EQ (pq.substr (6 * 64, 18), "VVVSAA01  02416241");
+    EXPECT_EQ (pq.substr (7 * 64, 18), "VVVSAA01  02416241");
 
     // Read back: the same session layout, rows pointing into the two images.
     CDItem read;

@@ -1,3 +1,4 @@
+#include "ddp/CDTextFile.h"
 #include "ddp/DDPReader.h"
 #include "ddp/DDPRecords.h"
 #include "ddp/DDPWriter.h"
@@ -223,6 +224,81 @@ TEST (DDPReader, ATrackOnePauseLongerThanRowZeroKeepsTheRest)
                                     "1/0 start 150 len 100 off 0 carry 0 at IMAGE.DAT:150 isrc  title  performer ",
                                     "1/1 start 250 len 300 off 0 carry 0 at IMAGE.DAT:250 isrc  title  performer " }));
     EXPECT_EQ (read->project.firstRow->length.getTotalFrames(), 150);
+}
+
+TEST (DDPReader, ReadsAFilesetWrittenByHandWithCDTextAndSurvivesDamagedCDText)
+{
+    const auto sp = [] (int n) { return std::string ((size_t) n, ' '); };
+
+    // Everything that names the CD-Text is written out here byte by byte. The intact packs come
+    // from the writer, which libcdio checks elsewhere; damaged ones cost the texts, not the read.
+    const struct
+    {
+        const char* name;
+        bool intactCDText;
+        juce::StringArray expectedBoxes;
+        const char* discTitle;
+        const char* trackTitle;
+    } cases[] = {
+        { "intact CD-Text", true, {}, "Hand Written", "Only Track" },
+        { "damaged CD-Text", false, { "Error!|Invalid first header in CD-Text file, should be 0x80." }, "", "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder tmp;
+
+        if (c.intactCDText)
+        {
+            CDItem texts;
+            texts.reset();
+            texts.rows = { fileRow (1, 1, tmp / "unused.wav", 160) };
+            texts.discTitle = "Hand Written";
+            texts.rows[0]->title = "Only Track";
+            juce::String error;
+            ASSERT_TRUE (writeCDTextFile (texts, tmp / "CDTEXT.BIN", error)) << error;
+        }
+        else
+        {
+            const juce::MemoryBlock damaged (5 * 18 + 1, true);
+            (tmp / "CDTEXT.BIN").replaceWithData (damaged.getData(), damaged.getSize());
+        }
+
+        const auto cdTextBytes = juce::String ((tmp / "CDTEXT.BIN").getSize()).paddedLeft ('0', 8).toStdString();
+        const auto id = "DDP 2.00" + std::string ("4006381333931") + sp (8) + sp (8) + " " + sp (48) + " " + "CD"
+                        + sp (5) + sp (2) + sp (32);
+        const auto tail = sp (4) + sp (8) + sp (9) + sp (15);
+        const auto map = "VVVMS0" + sp (8) + cdTextBytes + sp (8) + "CDTEXT  " + sp (2) + "  " + sp (12) + " 00"
+                         + sp (2) + sp (12) + "017CDTEXT.BIN        " + tail + "VVVMS0" + sp (8) + "00000320" + sp (8)
+                         + "PQ DESCR" + sp (2) + "  " + sp (12) + " " + sp (4) + sp (12) + "017PQDESCR           "
+                         + tail + "VVVMD0" + sp (8) + "00000160" + "00000000" + sp (8) + "DA70" + sp (4) + "0150"
+                         + sp (4) + " " + sp (4) + sp (12) + "017IMAGE.DAT         " + tail;
+        const auto rest = sp (12) + sp (13) + sp (19);
+        const auto pq = "VVVS0000  00000001  " + sp (12) + "4006381333931" + sp (19) + "VVVS0100  00000001  " + rest
+                        + "VVVS0101  00020001  " + rest + "VVVSAA01  00021001  " + rest + "VVVSAA01  00021001  " + rest;
+        ASSERT_EQ (id.size(), 128u);
+        ASSERT_EQ (map.size(), 3u * 128);
+        ASSERT_EQ (pq.size(), 5u * 64);
+
+        (tmp / "DDPID").replaceWithData (id.data(), id.size());
+        (tmp / "DDPMS").replaceWithData (map.data(), map.size());
+        (tmp / "PQDESCR").replaceWithData (pq.data(), pq.size());
+        const juce::MemoryBlock silence (160 * 2352, true);
+        (tmp / "IMAGE.DAT").replaceWithData (silence.getData(), silence.getSize());
+
+        auto read = readFolder (tmp.get(), nullptr, c.expectedBoxes.size());
+        ASSERT_TRUE (read->ok);
+        EXPECT_EQ (read->transcript, c.expectedBoxes);
+        read->project.layoutProject();
+
+        EXPECT_EQ (read->project.mcn, "4006381333931");
+        EXPECT_EQ (read->project.discTitle, c.discTitle);
+        EXPECT_EQ (describeRows (read->project),
+                   (std::vector<std::string> { describe (*read->project.firstRow),
+                                               "1/1 start 150 len 10 off 0 carry 0 at IMAGE.DAT:150 isrc  title "
+                                                   + std::string (c.trackTitle) + " performer " }));
+    }
 }
 
 TEST (DDPReader, AnotherRunsFilesetIsNotReadable)

@@ -1,4 +1,5 @@
 #include "ddp/DDPWriter.h"
+#include "support/ExternalTool.h"
 #include "support/FilesetFixtures.h"
 #include "support/ScriptedInteraction.h"
 
@@ -152,6 +153,39 @@ TEST (DDPWriter, ControlFilesOfATenSecondDiscAreByteExact)
                                           "4006381333931"
                                               + sp (8) + sp (8) + " " + sp (48) + " " + "CD" + sp (5) + sp (2)
                                               + sp (32));
+}
+
+TEST (DDPWriter, AFilesetWithCDTextNamesItInTheMapAndTheChecksumList)
+{
+    TemporaryFolder tmp;
+    const auto out = tmp / "out";
+    out.createDirectory();
+
+    Disc disc;
+    disc.add (fileRow (1, 1, makeCDTone (tmp / "one.wav", 44100), 75));
+    disc.project.discTitle = "Hand Written";
+    disc.project.rows[0]->title = "Only Track";
+    ASSERT_TRUE (disc.write (out, nullptr, true));
+
+    const auto cdTextBytes = (out / "CDTEXT.BIN").getSize();
+    ASSERT_GT (cdTextBytes, 0);
+    EXPECT_EQ (cdTextBytes % 18, 1); // whole packs and the closing zero byte
+
+    const auto tail = sp (4) + sp (8) + sp (9) + sp (15);
+    EXPECT_EQ (fileBytes (out / "DDPMS"),
+               "VVVMS0" + sp (8) + juce::String (cdTextBytes).paddedLeft ('0', 8).toStdString() + sp (8) + "CDTEXT  "
+                   + sp (2) + " " + " " + sp (4) + sp (4) + sp (4) + " " + "00" + sp (2) + sp (12) + "017"
+                   + "CDTEXT.BIN       " + " " + tail + "VVVMS0" + sp (8) + "00000320" + sp (8) + "PQ DESCR" + sp (2)
+                   + " " + " " + sp (4) + sp (4) + sp (4) + " " + sp (2) + sp (2) + sp (12) + "017"
+                   + "PQDESCR          " + " " + tail + "VVVMD0" + sp (8) + "00000225" + "00000000" + sp (8) + "DA"
+                   + "7" + "0" + sp (4) + "0150" + sp (4) + " " + sp (2) + sp (2) + sp (12) + "017"
+                   + "IMAGE.DAT        " + " " + tail);
+
+    std::string list;
+    for (auto* name : { "DDPID", "DDPMS", "PQDESCR", "IMAGE.DAT", "CDTEXT.BIN" })
+        list += (md5sumOf (out / name) + " *" + name + "\r\n").toStdString();
+
+    EXPECT_EQ (fileBytes (out / "MD5-Checksum.md5"), list);
 }
 
 TEST (DDPWriter, ChecksumListMatchesMd5sumInOrder)

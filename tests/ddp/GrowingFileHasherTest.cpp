@@ -1,5 +1,5 @@
-#include "ddp/ChecksumList.h"
 #include "ddp/GrowingFileHasher.h"
+#include "support/ExternalTool.h"
 #include "support/FilesetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,9 @@ TEST (GrowingFileHasher, HashesEveryByteAppendedWhileItReadsAcrossReopenedStream
         }
     }
 
-    EXPECT_EQ (hasher.finish(), checksumList::md5OfFile (file));
+    const auto digest = hasher.finish();
+    EXPECT_EQ (digest.length(), 32);
+    EXPECT_EQ (digest, md5sumOf (file));
 }
 
 TEST (GrowingFileHasher, AFileNeverWrittenHasNoDigestAndAnAbandonedHasherStops)

@@ -237,7 +237,10 @@ TEST (ISOfile, BootRecordIsPassedOver)
     TemporaryFolder temp;
     makeTree (temp);
     (temp / "tree/boot.img").replaceWithData (juce::MemoryBlock (4 * 2048, true).getData(), 4 * 2048);
-    const juce::StringArray boot { "-b", "boot.img", "-no-emul-boot", "-boot-load-size", "4" };
+    // The boot catalog the mastering tool adds carries the time of mastering in its directory
+    // records, which two runs can see a second apart: it is hidden, so that no record names it.
+    const juce::StringArray boot { "-b",           "boot.img", "-no-emul-boot", "-boot-load-size", "4",           "-c",
+                                   "boot.catalog", "-hide",    "boot.catalog",  "-hide-joliet",    "boot.catalog" };
     const auto plain = master (temp, "plain.iso", 0, boot);
     const auto moved = master (temp, "moved.iso", 12000, boot);
 

@@ -17,6 +17,16 @@ void tracks (ProjectHarness& h, int count)
         h.add (t, 1, 300);
 }
 
+/** The data track of an Enhanced CD, after the audio tracks. */
+RowPtr dataRow (int track, int lengthFrames)
+{
+    IndexItem item;
+    item.track = track;
+    item.index = 1;
+    item.length = CDDuration (lengthFrames);
+    return makeRow (item);
+}
+
 const juce::String isrcFormatQuestion =
     " has an ISRC code with an invalid format. Use CCXXXYYNNNNN, where CC is the 2-character country code "
     "(uppercase), XXX is the alphanumeric registrant code (uppercase), YY are the last two digits of the year and "
@@ -207,6 +217,42 @@ const std::vector<ValidationCase>& validationCases()
           },
           {},
           { "Error!|File /nonexistent-folder/a.wav does not exist." },
+          false },
+        { "data row: missing volume file",
+          [] (auto& h) {
+              tracks (h, 1);
+              h.project.dataRows = { dataRow (2, 400) };
+              h.project.dataRows[0]->folder = "/nonexistent-folder";
+              h.project.dataRows[0]->fileName = "data.iso";
+          },
+          {},
+          { "Error!|File /nonexistent-folder/data.iso does not exist." },
+          false },
+        { "data row: shorter than 4 seconds",
+          [] (auto& h) {
+              tracks (h, 1);
+              h.project.dataRows = { dataRow (2, 299) };
+          },
+          {},
+          { "Error!|Track 2 is shorter than 4 seconds." },
+          false },
+        { "data row: CD-Text beyond ISO 8859-1",
+          [] (auto& h) {
+              tracks (h, 1);
+              h.project.dataRows = { dataRow (2, 400) };
+              h.project.dataRows[0]->title = juce::String::charToString (0x100);
+          },
+          {},
+          { "Error!|Track 2 has non ISO 8859-1 character(s) in CD text." },
+          false },
+        { "data row: ISRC format, No",
+          [] (auto& h) {
+              tracks (h, 1);
+              h.project.dataRows = { dataRow (2, 400) };
+              h.project.dataRows[0]->isrc = "bad";
+          },
+          { "No" },
+          { "|Track 2" + isrcFormatQuestion },
           false },
         { "title beyond ISO 8859-1",
           [] (auto& h) {

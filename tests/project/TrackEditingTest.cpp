@@ -188,18 +188,45 @@ TEST (TrackDrop, FirstTrackBelowTheSecondAndBack)
     EXPECT_EQ (isrcs (h.project), juce::StringArray ({ "USRC12400001", "", "USRC12400002", "", "", "" }));
 }
 
-TEST (TrackDrop, PauseWithAudioLosesOnlyItsFirstFrames)
+TEST (TrackDrop, TheNewFirstTracksPauseGoesWhenSilentOrNoLongerThanRowZero)
 {
-    ProjectHarness h;
-    tracksWithPauses (h, 1);
-    auto& pause = h.add (2, 0, 400);
-    pause.fileName = "two.wav";
-    pause.folder = "/music";
-    h.add (2, 1, 2000);
+    // Row 0 already is the 150 frames before track 1: a pause that comes first keeps only what
+    // is longer than that, and only when it has audio of its own.
+    const struct
+    {
+        int length;
+        bool hasAudio;
+        Shape expected;
+    } cases[] = {
+        { 400, true, { { 1, 0, 150 }, { 1, 0, 250 }, { 1, 1, 2000 }, { 2, 1, 1000 } } },
+        { 400, false, { { 1, 0, 150 }, { 1, 1, 2000 }, { 2, 1, 1000 } } },
+        { 150, true, { { 1, 0, 150 }, { 1, 1, 2000 }, { 2, 1, 1000 } } },
+        { 100, true, { { 1, 0, 150 }, { 1, 1, 2000 }, { 2, 1, 1000 } } },
+    };
 
-    dropTracks (h.session, { 2, 2, 0, 0 });
-    EXPECT_EQ (h.shape(), (Shape { { 1, 0, 150 }, { 1, 0, 250 }, { 1, 1, 2000 }, { 2, 1, 1000 } }));
-    EXPECT_EQ (h.project.rows[0]->fileOffset.getTotalFrames(), 150);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.length) + (c.hasAudio ? " frames of audio" : " silent frames"));
+        ProjectHarness h;
+        tracksWithPauses (h, 1);
+        auto& pause = h.add (2, 0, c.length);
+
+        if (c.hasAudio)
+        {
+            pause.fileName = "two.wav";
+            pause.folder = "/music";
+        }
+
+        h.add (2, 1, 2000);
+
+        dropTracks (h.session, { 2, 2, 0, 0 });
+        EXPECT_EQ (h.shape(), c.expected);
+
+        if (c.hasAudio && c.length > 150)
+        {
+            EXPECT_EQ (h.project.rows[0]->fileOffset.getTotalFrames(), 150);
+        }
+    }
 }
 
 TEST (TrackDrop, DroppingOntoItselfChangesNothing)

@@ -37,4 +37,12 @@ inline bool expectToolSucceeds (const juce::StringArray& arguments)
     return false;
 }
 
+/** md5sum's digest of a file, as an independent check. */
+inline juce::String md5sumOf (const juce::File& file)
+{
+    juce::String output;
+    runTool ({ "md5sum", "--", file.getFullPathName() }, &output);
+    return output.upToFirstOccurrenceOf (" ", false, false);
+}
+
 } // namespace vantrell::test

@@ -3,10 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace vantrell::test
 {
+
+ScriptedInteraction::~ScriptedInteraction()
+{
+    for (auto& unused : answers)
+        ADD_FAILURE() << "scripted answer \"" << unused << "\" was never used: its box was not shown";
+
+    if (! fileAnswers.empty())
+        ADD_FAILURE() << fileAnswers.size() << " scripted file choice(s) never used: no file chooser was shown";
+
+    if (cancelPlan.has_value())
+        ADD_FAILURE() << "the scripted cancel was never delivered: its job did not run or never got under way";
+}
 
 ScriptedInteraction& ScriptedInteraction::answer (const juce::String& buttonText)
 {
@@ -22,8 +35,29 @@ ScriptedInteraction& ScriptedInteraction::chooseNext (juce::Array<juce::File> fi
 
 ScriptedInteraction& ScriptedInteraction::cancelNextJobAfter (int progressCalls)
 {
-    cancelAfter = progressCalls;
+    jassert (progressCalls >= 0);
+    return cancelJob ((int) jobs.size(), progressCalls);
+}
+
+ScriptedInteraction& ScriptedInteraction::cancelJobOnceUnderWay (const juce::String& status)
+{
+    cancelPlan = CancelPlan { -1, status, -1 };
     return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::cancelJob (int index, int progressCalls)
+{
+    cancelPlan = CancelPlan { index, {}, progressCalls };
+    return *this;
+}
+
+bool ScriptedInteraction::isPlannedJob (const JobWindow& window) const
+{
+    if (! cancelPlan.has_value())
+        return false;
+
+    return cancelPlan->status.isNotEmpty() ? window.status == cancelPlan->status
+                                           : cancelPlan->job == (int) jobs.size() - 1;
 }
 
 int ScriptedInteraction::showMessage (const MessageBox& box)
@@ -63,31 +97,54 @@ juce::Array<juce::File> ScriptedInteraction::chooseFiles (const FileChooserReque
 
 namespace
 {
+/** Records the job's progress values and requests the scripted cancel, if any, when its moment
+    has come. */
 class RecordingProgress final : public JobProgress
 {
 public:
-    RecordingProgress (std::vector<double>& valuesToFill, int cancelAfterCalls)
+    /** cancelAfterCalls: 0 or more = after that many progress values, -1 = at the first value
+        above 0, std::nullopt = never. */
+    RecordingProgress (std::vector<double>& valuesToFill, std::optional<int> cancelAfterCalls)
         : values (valuesToFill), cancelAfter (cancelAfterCalls)
     {
+        requestIfDue (false);
     }
 
-    bool shouldStop() const override { return stopRequested; }
+    bool shouldStop() const override
+    {
+        if (! stopRequested)
+            return false;
+
+        noticed = true;
+        return true;
+    }
 
     void setProgress (double proportion) override
     {
         values.push_back (proportion);
-
-        if (cancelAfter >= 0 && (int) values.size() >= cancelAfter)
-            stopRequested = true;
+        requestIfDue (proportion > 0.0);
     }
 
     void setStatus (const juce::String&) override {}
 
-    std::atomic<bool> stopRequested { false };
+    bool wasRequested() const { return stopRequested; }
+
+    /** True once the job asked shouldStop() after the request: only then could it have stopped. */
+    mutable std::atomic<bool> noticed { false };
 
 private:
+    void requestIfDue (bool underWay)
+    {
+        if (! cancelAfter.has_value())
+            return;
+
+        if (*cancelAfter < 0 ? underWay : (int) values.size() >= *cancelAfter)
+            stopRequested = true;
+    }
+
     std::vector<double>& values;
-    int cancelAfter;
+    std::optional<int> cancelAfter;
+    std::atomic<bool> stopRequested { false };
 };
 } // namespace
 
@@ -95,13 +152,25 @@ bool ScriptedInteraction::runJob (const JobWindow& window, const std::function<v
 {
     jobs.push_back (window);
     progressValues.clear();
-    RecordingProgress progress (progressValues, std::exchange (cancelAfter, -1));
+
+    std::optional<int> cancelAfter;
+
+    if (isPlannedJob (window))
+    {
+        cancelAfter = cancelPlan->progressCalls;
+        cancelPlan.reset();
+    }
+
+    RecordingProgress progress (progressValues, cancelAfter);
 
     // A real worker thread, as in the application, so that thread-safety faults show up here too.
     std::thread worker ([&] { job (progress); });
     worker.join();
 
-    return ! progress.stopRequested;
+    if (cancelAfter.has_value() && ! progress.wasRequested())
+        ADD_FAILURE() << "the job \"" << window.status << "\" ended before its scripted cancel came due";
+
+    return ! progress.noticed;
 }
 
 juce::StringArray ScriptedInteraction::transcript() const

@@ -3,6 +3,7 @@
 #include "core/UserInteraction.h"
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace vantrell::test
@@ -11,11 +12,19 @@ namespace vantrell::test
 /**
     The test double of UserInteraction: records every box, file chooser and job window, and
     answers from a script. A box with no scripted answer fails the running test and is answered
-    as if it had been closed.
+    as if it had been closed; so does an answer still unused when the double goes, because then a
+    box the test expects was never shown.
+
+    A job sees a scripted cancel request as the window's "Cancel" would deliver it, and runJob()
+    reports a cancel only when the job took notice of it: a job that ignores the request and
+    runs to its end has finished.
 */
 class ScriptedInteraction final : public UserInteraction
 {
 public:
+    ScriptedInteraction() = default;
+    ~ScriptedInteraction() override;
+
     /** Queues the button text to press in the next box. */
     ScriptedInteraction& answer (const juce::String& buttonText);
 
@@ -24,6 +33,15 @@ public:
 
     /** Makes the next job see a cancel request once it has reported this many progress values. */
     ScriptedInteraction& cancelNextJobAfter (int progressCalls);
+
+    /** Makes the first job whose window shows this status see a cancel request once it has
+        reported a progress value above 0: a transfer really under way. */
+    ScriptedInteraction& cancelJobOnceUnderWay (const juce::String& status);
+
+    /** Makes the job with this index (counted from 0 over the double's life) see a cancel request
+        once it has reported this many progress values, or, with progressCalls < 0, once it has
+        reported a progress value above 0. */
+    ScriptedInteraction& cancelJob (int index, int progressCalls);
 
     int showMessage (const MessageBox& box) override;
     juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override;
@@ -37,12 +55,22 @@ public:
     /** Every box's title and text, one "title|text" entry each, for compact assertions. */
     juce::StringArray transcript() const;
 
-    bool scriptFinished() const { return answers.empty() && fileAnswers.empty(); }
+    bool scriptFinished() const { return answers.empty() && fileAnswers.empty() && ! cancelPlan.has_value(); }
 
 private:
+    /** Which job is cancelled, and when. */
+    struct CancelPlan
+    {
+        int job = -1;
+        juce::String status;
+        int progressCalls = -1; ///< < 0: at the first progress value above 0
+    };
+
+    bool isPlannedJob (const JobWindow& window) const;
+
     std::deque<juce::String> answers;
     std::deque<juce::Array<juce::File>> fileAnswers;
-    int cancelAfter = -1;
+    std::optional<CancelPlan> cancelPlan;
 };
 
 } // namespace vantrell::test

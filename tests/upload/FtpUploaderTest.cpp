@@ -33,6 +33,18 @@ juce::StringArray statusesOf (const ScriptedInteraction& ui)
     return statuses;
 }
 
+/** How the server saw each upload of a file, one line each: command, offset, bytes received
+    and stored. */
+juce::String uploadsOf (const StandinService& service, const juce::String& fileName, size_t expected)
+{
+    juce::StringArray lines;
+
+    for (auto& upload : service.uploadsOf (fileName, expected))
+        lines.add (upload.toString());
+
+    return lines.joinIntoString ("\n");
+}
+
 FtpAccount accountOf (const StandinService& service, const juce::String& user, const juce::String& password,
                       const juce::String& remoteDir)
 {
@@ -202,62 +214,74 @@ TEST (FtpUploader, RefusesHostileRemoteFoldersBeforeConnecting)
     EXPECT_FALSE (service.homeOf ("outside").exists());
 }
 
-TEST (FtpUploader, ResumesFromWhatTheServerHoldsAfterALostConnection)
+TEST (FtpUploader, ABrokenConnectionIsResumedFromWhatTheServerHolds)
 {
     TemporaryFolder fileset;
     constexpr int imageBytes = 8 * 1024 * 1024;
     makeFileset (fileset.get(), imageBytes);
-    const auto breakAt = imageBytes * 2 / 5;
+    const juce::String image = "/incoming/p/IMAGE.DAT at ";
+    const auto stored = [] (int bytes) {
+        return juce::String (bytes) + " received, " + juce::String (bytes) + " stored";
+    };
 
-    StandinService service (
-        { juce::Array<juce::var> { standinProject ("c", "p") }, "IMAGE.DAT:" + juce::String (breakAt) });
-    ASSERT_TRUE (service.isRunning());
+    // Where the first upload of the image loses its connection, the statuses from that upload on,
+    // the boxes, and every upload of the image as the server saw it (the second attempt must
+    // append only what the first did not store).
+    const int breakAt = imageBytes * 2 / 5;
+    const struct
+    {
+        int breakAt;
+        juce::StringArray statuses;
+        int errorBoxes;
+        juce::String uploads;
+    } cases[] = {
+        { breakAt,
+          { "Uploading file IMAGE.DAT", "Checking upload of file IMAGE.DAT",
+            "Resuming upload of file IMAGE.DAT, attempt 2 of 3", "Uploading file MD5-Checksum.md5" },
+          1,
+          "STOR " + image + "0: " + stored (breakAt) + "\nAPPE " + image + juce::String (breakAt) + ": "
+              + juce::String (imageBytes - breakAt) + " received, " + juce::String (imageBytes) + " stored" },
+        // After the last byte was stored libcurl still reports a failure; the server's size says
+        // the file is whole.
+        { imageBytes,
+          { "Uploading file IMAGE.DAT", "Checking upload of file IMAGE.DAT", "Uploading file MD5-Checksum.md5" },
+          0,
+          "STOR " + image + "0: " + stored (imageBytes) },
+    };
 
-    ScriptedInteraction ui;
-    ui.answer ("OK");
-    TransferProgressListener listener (ui);
-    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.breakAt);
+        StandinService service (
+            { juce::Array<juce::var> { standinProject ("c", "p") }, "IMAGE.DAT:" + juce::String (c.breakAt) });
+        ASSERT_TRUE (service.isRunning());
 
-    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
-    ASSERT_EQ (ui.boxes.size(), 1u);
-    EXPECT_EQ (ui.boxes[0].title, "Error!");
-    EXPECT_TRUE (ui.boxes[0].text.isNotEmpty());
+        ScriptedInteraction ui;
 
-    const auto statuses = statusesOf (ui);
+        for (int i = 0; i < c.errorBoxes; ++i)
+            ui.answer ("OK");
 
-    const auto resumed = statuses.indexOf ("Resuming upload of file IMAGE.DAT, attempt 2 of 3");
-    ASSERT_GT (resumed, 1);
-    EXPECT_EQ (statuses[resumed - 1], "Checking upload of file IMAGE.DAT");
-    EXPECT_EQ (statuses[resumed - 2], "Uploading file IMAGE.DAT");
+        TransferProgressListener listener (ui);
+        FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+        EXPECT_TRUE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
 
-    EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
-}
+        ASSERT_EQ ((int) ui.boxes.size(), c.errorBoxes);
 
-TEST (FtpUploader, CountsAFailedTransferAsCompleteWhenTheServerHoldsTheWholeFile)
-{
-    TemporaryFolder fileset;
-    constexpr int imageBytes = 1000000;
-    makeFileset (fileset.get(), imageBytes);
+        for (auto& box : ui.boxes)
+        {
+            EXPECT_EQ (box.title, "Error!");
+            EXPECT_TRUE (box.text.isNotEmpty());
+        }
 
-    // The connection breaks after the last byte was stored: libcurl reports a failure.
-    StandinService service (
-        { juce::Array<juce::var> { standinProject ("c", "p") }, "IMAGE.DAT:" + juce::String (imageBytes) });
-    ASSERT_TRUE (service.isRunning());
-
-    ScriptedInteraction ui;
-    TransferProgressListener listener (ui);
-    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
-
-    EXPECT_TRUE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
-    EXPECT_TRUE (ui.boxes.empty());
-
-    const auto statuses = statusesOf (ui);
-
-    const auto image = statuses.indexOf ("Uploading file IMAGE.DAT");
-    ASSERT_GE (image, 0);
-    EXPECT_EQ (statuses[image + 1], "Checking upload of file IMAGE.DAT");
-    EXPECT_EQ (statuses[image + 2], "Uploading file MD5-Checksum.md5");
-    EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
+        const auto statuses = statusesOf (ui);
+        const auto first = statuses.indexOf ("Uploading file IMAGE.DAT");
+        ASSERT_GE (first, 0);
+        ASSERT_LE (first + c.statuses.size(), statuses.size());
+        EXPECT_EQ (juce::StringArray (statuses.begin() + first, c.statuses.size()), c.statuses);
+        EXPECT_EQ (uploadsOf (service, "IMAGE.DAT", (size_t) juce::StringArray::fromLines (c.uploads).size()),
+                   c.uploads);
+        EXPECT_EQ (digestsOf (service.homeOf ("uploader").getChildFile ("incoming/p")), digestsOf (fileset.get()));
+    }
 }
 
 TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
@@ -265,8 +289,8 @@ TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
     const struct
     {
         bool reachable;
-        const char* message;
-    } cases[] = { { true, "Error!|Login denied" }, { false, "Error!|Couldn't connect to server" } };
+        CURLcode error;
+    } cases[] = { { true, CURLE_LOGIN_DENIED }, { false, CURLE_COULDNT_CONNECT } };
 
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
@@ -280,42 +304,62 @@ TEST (FtpUploader, GivesUpAfterThreeAttemptsWithTheTransferError)
         ui.answer ("OK").answer ("OK").answer ("OK");
         TransferProgressListener listener (ui);
         auto account = accountOf (service, "uploader", "wrong password", "/incoming/p");
+        RefusingLoopbackPort refusing;
 
         if (! c.reachable)
-            account.port = juce::String (unusedLoopbackPort());
+            account.port = juce::String (refusing.get());
 
         FtpUploader uploader (listener, account);
         EXPECT_TRUE (uploader.deleteRemoteContents (0));
         EXPECT_FALSE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
-        EXPECT_EQ (ui.transcript(), juce::StringArray ({ c.message, c.message, c.message }));
+        const auto message = "Error!|" + juce::String (curl_easy_strerror (c.error));
+        const juce::StringArray threeTimes { message, message, message };
+        EXPECT_EQ (ui.transcript(), threeTimes);
         EXPECT_EQ (ui.jobs.back().status, "Checking upload of file CDTEXT.BIN");
         EXPECT_EQ (digestsOf (fileset.get()), original);
     }
 }
 
-TEST (FtpUploader, EndsAnEmptyWorkFolderAndACancelWithTheirMessages)
+TEST (FtpUploader, AnEmptyWorkFolderHasNothingToUpload)
 {
+    // A cancel before a transfer starts is covered, stage by stage, by the delivery's test.
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {} });
     ASSERT_TRUE (service.isRunning());
-    TemporaryFolder empty, fileset;
-    makeFileset (fileset.get(), 100000);
-    const auto original = digestsOf (fileset.get());
+    TemporaryFolder empty;
 
     ScriptedInteraction ui;
-    ui.answer ("OK").answer ("OK").answer ("OK");
+    ui.answer ("OK");
     TransferProgressListener listener (ui);
     FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
 
     EXPECT_FALSE (uploader.uploadFiles (empty.get(), {}, 0));
-    ui.cancelNextJobAfter (1);
-    EXPECT_FALSE (uploader.deleteRemoteContents (0));
-    ui.cancelNextJobAfter (1);
-    EXPECT_FALSE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
+    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|No files to upload." }));
+    EXPECT_TRUE (ui.jobs.empty());
+}
 
-    EXPECT_EQ (ui.transcript(),
-               juce::StringArray ({ "Error!|No files to upload.", "Ready!|User abort.", "Ready!|User abort." }));
-    EXPECT_EQ (ui.jobs.size(), 2u); // the cancelled upload stopped at its first file
-    EXPECT_EQ (digestsOf (fileset.get()), original);
+TEST (FtpUploader, ACancelDuringTheImageStopsItOnTheServerAndSaysUserAbort)
+{
+    TemporaryFolder fileset;
+    // Larger than what the loopback connection's buffers take in at once, and 6 s at the server's pace.
+    constexpr int imageBytes = 12000000;
+    makeFileset (fileset.get(), imageBytes);
+    StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {}, 2000000 });
+    ASSERT_TRUE (service.isRunning());
+
+    ScriptedInteraction ui;
+    ui.cancelJobOnceUnderWay ("Uploading file IMAGE.DAT").answer ("OK");
+    TransferProgressListener listener (ui);
+    FtpUploader uploader (listener, accountOf (service, "uploader", "secret", "/incoming/p"));
+
+    EXPECT_FALSE (uploader.uploadFiles (fileset.get(), filesetFileNames(), 0));
+    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Ready!|User abort." }));
+    EXPECT_EQ (statusesOf (ui).joinIntoString (", "),
+               "Uploading file CDTEXT.BIN, Uploading file DDPID, Uploading file DDPMS, Uploading file Filetype.txt, "
+               "Uploading file IMAGE.DAT");
+
+    const auto image = service.uploadsOf ("IMAGE.DAT", 1);
+    ASSERT_EQ (image.size(), 1u);
+    EXPECT_LT (image[0].size, imageBytes);
 }
 
 } // namespace vantrell::test

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace vantrell::test
 {
 
@@ -41,7 +48,8 @@ StandinService::StandinService (const Options& options) : folder (createUniqueFo
 
     juce::StringArray command { "/usr/bin/python3", VANTRELL_SOURCE_DIR "/tools/standin/standin_service.py",
                                 "--root",           folder.getChildFile ("root").getFullPathName(),
-                                "--ready-file",     ready.getFullPathName() };
+                                "--ready-file",     ready.getFullPathName(),
+                                "--upload-log",     folder.getChildFile ("uploads.jsonl").getFullPathName() };
 
     if (! options.projects.isVoid())
     {
@@ -84,11 +92,70 @@ StandinService::~StandinService()
 
 juce::String StandinService::baseUrl() const { return serverAddress() + "/qvtutilities/QVTService.asmx/"; }
 
-int unusedLoopbackPort()
+std::vector<StandinService::Upload> StandinService::uploads() const
 {
-    juce::StreamingSocket socket;
-    socket.createListener (0, "127.0.0.1");
-    return socket.getBoundPort(); // free again once the socket closes
+    std::vector<Upload> result;
+    juce::StringArray lines;
+    lines.addLines (folder.getChildFile ("uploads.jsonl").loadFileAsString());
+
+    for (auto& line : lines)
+    {
+        if (line.isEmpty())
+            continue;
+
+        const auto entry = juce::JSON::parse (line);
+        result.push_back ({ entry["command"], entry["path"], (juce::int64) entry["offset"],
+                            (juce::int64) entry["received"], (juce::int64) entry["size"] });
+    }
+
+    return result;
+}
+
+juce::String StandinService::Upload::toString() const
+{
+    return command + " " + path + " at " + juce::String (offset) + ": " + juce::String (received) + " received, "
+           + juce::String (size) + " stored";
+}
+
+std::vector<StandinService::Upload> StandinService::uploadsOf (const juce::String& fileName, size_t expected) const
+{
+    std::vector<Upload> found;
+
+    for (int waited = 0;; waited += 20)
+    {
+        found = uploads();
+        found.erase (std::remove_if (found.begin(), found.end(),
+                                     [&] (const Upload& u) { return ! u.path.endsWith ("/" + fileName); }),
+                     found.end());
+
+        if (found.size() >= expected || waited >= 20000)
+            return found;
+
+        juce::Thread::sleep (20);
+    }
+}
+
+RefusingLoopbackPort::RefusingLoopbackPort() : handle (::socket (AF_INET, SOCK_STREAM, 0))
+{
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    socklen_t length = sizeof (address);
+
+    if (handle < 0 || ::bind (handle, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0
+        || ::getsockname (handle, reinterpret_cast<sockaddr*> (&address), &length) != 0)
+    {
+        ADD_FAILURE() << "could not bind a loopback port";
+        return;
+    }
+
+    port = ntohs (address.sin_port);
+}
+
+RefusingLoopbackPort::~RefusingLoopbackPort()
+{
+    if (handle >= 0)
+        ::close (handle);
 }
 
 void makeFileset (const juce::File& folder, int imageBytes)
@@ -116,13 +183,6 @@ void makeFileset (const juce::File& folder, int imageBytes)
 juce::StringArray filesetFileNames()
 {
     return { "CDTEXT.BIN", "DDPID", "DDPMS", "Filetype.txt", "IMAGE.DAT", "MD5-Checksum.md5", "PQDESCR" };
-}
-
-juce::String md5sumOf (const juce::File& file)
-{
-    juce::String output;
-    runTool ({ "md5sum", "--", file.getFullPathName() }, &output);
-    return output.upToFirstOccurrenceOf (" ", false, false);
 }
 
 } // namespace vantrell::test

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "support/ExternalTool.h"
+
 #include <juce_core/juce_core.h>
 
-#include <ostream>
+#include <vector>
 
 namespace vantrell::test
 {
@@ -35,6 +37,27 @@ public:
     /** Where the files of an FTP account land. */
     juce::File homeOf (const juce::String& ftpUser) const { return folder.getChildFile ("root/ftp/" + ftpUser); }
 
+    /** One upload as the FTP server saw it. */
+    struct Upload
+    {
+        juce::String command;     ///< "STOR" or "APPE"
+        juce::String path;        ///< the FTP path, e.g. "/incoming/p/IMAGE.DAT"
+        juce::int64 offset = 0;   ///< where it started: a STOR's REST position, the size an APPE found
+        juce::int64 received = 0; ///< bytes its data connection delivered
+        juce::int64 size = 0;     ///< the file's size once the data connection had closed
+
+        /** e.g. "APPE /incoming/p/IMAGE.DAT at 400: 600 received, 1000 stored", for assertions. */
+        juce::String toString() const;
+    };
+
+    /** Every upload whose data connection has closed, in that order. */
+    std::vector<Upload> uploads() const;
+
+    /** The uploads of files with this name, in order. An aborted upload is recorded once the
+        server has noticed the closed connection, which can be after the client has gone: this
+        waits (at most 20 s) until there are at least `expected` of them. */
+    std::vector<Upload> uploadsOf (const juce::String& fileName, size_t expected) const;
+
 private:
     juce::File folder;
     juce::ChildProcess process;
@@ -46,8 +69,23 @@ private:
 /** A project table entry of the stand-in. */
 juce::var standinProject (const juce::String& customerId, const juce::String& projectId);
 
-/** A port on 127.0.0.1 where nothing listens. */
-int unusedLoopbackPort();
+/**
+    A port on 127.0.0.1 where a connection is refused. The port stays bound, without listening,
+    while the object lives, so that no server of a test running beside this one can take it.
+*/
+class RefusingLoopbackPort final
+{
+public:
+    RefusingLoopbackPort();
+    ~RefusingLoopbackPort();
+
+    int get() const { return port; }
+
+private:
+    int handle = -1, port = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (RefusingLoopbackPort)
+};
 
 /** Writes a small fileset into folder: IMAGE.DAT of imageBytes random bytes, the control files,
     CDTEXT.BIN, and an MD5-Checksum.md5 made by md5sum over them. */
@@ -56,16 +94,4 @@ void makeFileset (const juce::File& folder, int imageBytes);
 /** The names of the files that makeFileset writes, in the order the uploader sends them. */
 juce::StringArray filesetFileNames();
 
-/** md5sum's digest of a file, as an independent check. */
-juce::String md5sumOf (const juce::File& file);
-
 } // namespace vantrell::test
-
-namespace juce
-{
-/** Lets GoogleTest show transcripts as text. */
-inline void PrintTo (const StringArray& lines, std::ostream* out)
-{
-    *out << "{ \"" << lines.joinIntoString ("\", \"") << "\" }";
-}
-} // namespace juce

@@ -284,6 +284,41 @@ namespace vantrell::test
 
 TEST (cURLWrapper, DeletingARunningTransferStopsItFirst)
 {
+    /** Sends the file through the product's listener and says when libcurl reports a mark passed. */
+    struct WatchedListener final : cURLListener
+    {
+        explicit WatchedListener (TransferProgressListener& sender) : inner (sender) {}
+
+        void transferStarting() override { inner.transferStarting(); }
+        void transferFinished (bool failed) override { inner.transferFinished (failed); }
+
+        int transferProgress (cURLWrapper& w, double downTotal, double down, double upTotal, double up) override
+        {
+            if (up >= 200000)
+                passedMark.signal();
+
+            return inner.transferProgress (w, downTotal, down, upTotal, up);
+        }
+
+        size_t writeData (const void* d, size_t size, size_t count, cURLWrapper& w) override
+        {
+            return inner.writeData (d, size, count, w);
+        }
+
+        size_t readData (void* b, size_t size, size_t count, cURLWrapper& w) override
+        {
+            return inner.readData (b, size, count, w);
+        }
+
+        size_t headerData (const void* d, size_t size, size_t count, cURLWrapper& w) override
+        {
+            return inner.headerData (d, size, count, w);
+        }
+
+        TransferProgressListener& inner;
+        juce::WaitableEvent passedMark;
+    };
+
     StandinService service ({ juce::Array<juce::var> { standinProject ("c", "p") }, {}, 100000 });
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder folder;
@@ -293,6 +328,7 @@ TEST (cURLWrapper, DeletingARunningTransferStopsItFirst)
 
     ScriptedInteraction ui;
     TransferProgressListener listener (ui);
+    WatchedListener watched (listener);
     juce::FileInputStream source (file);
 
     {
@@ -303,16 +339,17 @@ TEST (cURLWrapper, DeletingARunningTransferStopsItFirst)
             && wrapper.setOption (CURLOPT_URL, "ftp://127.0.0.1:" + juce::String (service.getFtpPort()) + "/IMAGE.DAT")
             && wrapper.setOption (CURLOPT_UPLOAD, 1L) && wrapper.setUploadSize ((juce::int64) data.getSize()));
         wrapper.uploadSource = &source;
-        wrapper.addListener (&listener);
+        wrapper.addListener (&watched);
         wrapper.perform();
 
-        while (source.getPosition() < 200000)
-            juce::Thread::sleep (10);
+        ASSERT_TRUE (watched.passedMark.wait (30000));
     }
 
     // The stop request made the next callback abort instead of waiting for the whole file.
     EXPECT_LT (source.getPosition(), (juce::int64) data.getSize());
-    EXPECT_LT (service.homeOf ("uploader").getChildFile ("IMAGE.DAT").getSize(), (juce::int64) data.getSize());
+    const auto image = service.uploadsOf ("IMAGE.DAT", 1);
+    ASSERT_EQ (image.size(), 1u);
+    EXPECT_LT (image[0].size, (juce::int64) data.getSize());
 }
 
 } // namespace vantrell::test

@@ -14,35 +14,6 @@ namespace vantrell::test
 
 namespace
 {
-/** Passes everything to the scripted double and has it cancel one chosen job of a run. */
-class CancelOneJob final : public UserInteraction
-{
-public:
-    explicit CancelOneJob (ScriptedInteraction& scripted) : script (scripted) {}
-
-    /** Cancels the job with this index (counted from 0) after it reported this many progress values. */
-    void cancelJob (int index, int progressCalls)
-    {
-        jobToCancel = index;
-        cancelAfter = progressCalls;
-    }
-
-    int showMessage (const MessageBox& box) override { return script.showMessage (box); }
-    juce::Array<juce::File> chooseFiles (const FileChooserRequest& r) override { return script.chooseFiles (r); }
-
-    bool runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job) override
-    {
-        if (jobsRun++ == jobToCancel)
-            script.cancelNextJobAfter (cancelAfter);
-
-        return script.runJob (window, job);
-    }
-
-private:
-    ScriptedInteraction& script;
-    int jobToCancel = -1, cancelAfter = 1, jobsRun = 0;
-};
-
 /** One customer's upload as the workflow runs it, stopping at the first step that fails. */
 struct Delivery
 {
@@ -59,8 +30,7 @@ struct Delivery
     }
 
     ScriptedInteraction ui;
-    CancelOneJob interaction { ui };
-    TransferProgressListener listener { interaction };
+    TransferProgressListener listener { ui };
     WebServiceClient client;
 };
 
@@ -131,38 +101,22 @@ TEST (Upload, SendsTheControlFilesOfThisRunDeciphered)
         EXPECT_EQ (contentOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/" + name)), data) << name;
 }
 
-TEST (Upload, ABrokenConnectionAt40PercentOfTheImageStillArrivesWhole)
-{
-    TemporaryFolder fileset;
-    constexpr int imageBytes = 6 * 1024 * 1024;
-    makeFileset (fileset.get(), imageBytes);
-
-    StandinService service ({ {}, "IMAGE.DAT:" + juce::String (imageBytes * 2 / 5) });
-    ASSERT_TRUE (service.isRunning());
-
-    Delivery delivery (service);
-    delivery.ui.answer ("OK").answer ("OK");
-    ASSERT_TRUE (delivery.run ("DEMO-1001", "Q-2002", fileset.get()));
-
-    const auto transcript = delivery.ui.transcript();
-    ASSERT_EQ (transcript.size(), 2);
-    EXPECT_TRUE (transcript[0].startsWith ("Error!|"));
-    EXPECT_EQ (transcript[1], demoSuccess);
-    EXPECT_EQ (contentOf (service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT")),
-               contentOf (fileset.get().getChildFile ("IMAGE.DAT")));
-}
-
 TEST (Upload, ACancelAtEveryStageEndsWithItsUserAbortAndChangesNothingLocally)
 {
-    StandinService service;
+    // Larger than what the loopback connection's buffers take in at once, and slow enough that a
+    // cancel of the image's transfer comes while it is under way.
+    constexpr int imageBytes = 12000000;
+    StandinService service ({ {}, {}, 2000000 });
     ASSERT_TRUE (service.isRunning());
     TemporaryFolder fileset;
-    makeFileset (fileset.get(), 24 * 1024 * 1024);
+    makeFileset (fileset.get(), imageBytes);
     const auto before = fileset.get().findChildFiles (juce::File::findFiles, true, "*");
     const auto checksums = fileset.get().getChildFile ("MD5-Checksum.md5").loadFileAsString();
+    const auto serverImage = service.homeOf ("demo").getChildFile ("incoming/Q-2002/IMAGE.DAT");
 
     // Each stage's window by its place among the jobs of a full run (verification, deletion, the
-    // seven files in name order, registration), and the box its cancel ends with.
+    // seven files in name order, registration), when it is cancelled (after so many progress
+    // values, or -1: once the transfer is under way), and the box its cancel ends with.
     const struct
     {
         int job;
@@ -172,7 +126,7 @@ TEST (Upload, ACancelAtEveryStageEndsWithItsUserAbortAndChangesNothingLocally)
         { 0, 1, "Canceled!|User abort." }, // VerifyUser
         { 1, 1, "Ready!|User abort." },    // deleting the earlier fileset
         { 2, 1, "Ready!|User abort." },    // the first file
-        { 6, 2, "Ready!|User abort." },    // IMAGE.DAT, once under way
+        { 6, -1, "Ready!|User abort." },   // IMAGE.DAT, once under way
         { 9, 1, "Canceled!|User abort." }, // CreateActivities
     };
 
@@ -180,12 +134,22 @@ TEST (Upload, ACancelAtEveryStageEndsWithItsUserAbortAndChangesNothingLocally)
     {
         Delivery delivery (service);
         delivery.ui.answer ("OK");
-        delivery.interaction.cancelJob (stage.job, stage.progressCalls);
+        delivery.ui.cancelJob (stage.job, stage.progressCalls);
 
         EXPECT_FALSE (delivery.run ("DEMO-1001", "Q-2002", fileset.get())) << stage.job;
         EXPECT_EQ (delivery.ui.transcript(), juce::StringArray ({ stage.box })) << stage.job;
         EXPECT_EQ ((int) delivery.ui.jobs.size(), stage.job + 1);
         EXPECT_EQ (delivery.ui.boxes[0].icon, MessageIcon::warning);
+
+        // Only a run that got past the image's transfer leaves the whole image on the server.
+        if (stage.job == 6)
+        {
+            const auto image = service.uploadsOf ("IMAGE.DAT", 1);
+            ASSERT_EQ (image.size(), 1u);
+            EXPECT_LT (image[0].size, imageBytes);
+        }
+
+        EXPECT_EQ (serverImage.getSize() == imageBytes, stage.job > 6) << stage.job;
     }
 
     EXPECT_EQ (fileset.get().findChildFiles (juce::File::findFiles, true, "*"), before);

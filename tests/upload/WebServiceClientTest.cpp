@@ -117,6 +117,10 @@ TEST (WebServiceClient, EachFailedVerificationGivesItsMessageAndKeepsNoServerDat
     const juce::String host = "<FTPServer>ftp.example</FTPServer>", user = "<FTPUser>u</FTPUser>",
                        password = "<FTPPassword>p</FTPPassword>";
 
+    // Well-formed as it arrives; its "<" is a bare one once unescaped.
+    const auto xmlOnlyEscaped = full (host + "<FTPUser>a < b</FTPUser>" + password);
+    ASSERT_NE (juce::parseXML (xmlOnlyEscaped), nullptr);
+
     const struct
     {
         juce::var project;
@@ -144,6 +148,8 @@ TEST (WebServiceClient, EachFailedVerificationGivesItsMessageAndKeepsNoServerDat
         { rawReplyProject ("deep-escaped",
                            "<string>" + juce::String::repeatedString ("&lt;a&gt;", 110000) + "</string>"),
           "deep-escaped", "Error!|Error reading xml data from server." },
+        { rawReplyProject ("xml-only-escaped", xmlOnlyEscaped), "xml-only-escaped",
+          "Error!|Error reading xml data from server." },
         { rawReplyProject ("both", full (host + user + password + "<Error>Quota exceeded.</Error>")), "both",
           "Error!|Quota exceeded." },
     };
@@ -341,7 +347,8 @@ TEST (WebServiceClient, ReportsAServiceThatDoesNotAnswerAndAUserAbort)
     ScriptedInteraction ui;
     ui.answer ("OK").answer ("OK").answer ("OK");
     TransferProgressListener listener (ui);
-    WebServiceClient absent (listener, webServiceBaseUrl ("http://127.0.0.1:" + juce::String (unusedLoopbackPort())));
+    const RefusingLoopbackPort refusing;
+    WebServiceClient absent (listener, webServiceBaseUrl ("http://127.0.0.1:" + juce::String (refusing.get())));
 
     EXPECT_FALSE (absent.verifyUser ("DEMO-1001", "Q-2002"));
     EXPECT_FALSE (absent.createActivities());
@@ -352,8 +359,9 @@ TEST (WebServiceClient, ReportsAServiceThatDoesNotAnswerAndAUserAbort)
     ui.cancelNextJobAfter (1);
     EXPECT_FALSE (client.verifyUser ("DEMO-1001", "Q-2002"));
 
-    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Error!|Couldn't connect to server",
-                                                     "Error!|Couldn't connect to server", "Canceled!|User abort." }));
+    const auto refused = "Error!|" + juce::String (curl_easy_strerror (CURLE_COULDNT_CONNECT));
+    const juce::StringArray expected { refused, refused, "Canceled!|User abort." };
+    EXPECT_EQ (ui.transcript(), expected);
     EXPECT_EQ (ui.boxes.back().icon, MessageIcon::warning);
 }
 

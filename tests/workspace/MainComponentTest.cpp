@@ -236,6 +236,42 @@ TEST_F (WorkspaceTest, McnFieldAcceptsEmptyOrGroupsOfThirteenDigitsIgnoringDashe
     EXPECT_TRUE (isRed (mcn));
 }
 
+TEST_F (WorkspaceTest, AnMcnOfTwelveOrFourteenDigitsIsRefusedOnReturnAndOnLeavingTheField)
+{
+    auto& workspace = open();
+    auto& mcn = editor ("mcnEditor");
+    mcn.setVisible (true);
+
+    for (const juce::String text : { "400638133393", "40063813339310" })
+    {
+        for (const auto byReturn : { true, false })
+        {
+            SCOPED_TRACE (text + (byReturn ? " and Return" : " and leaving the field"));
+            focus (mcn);
+            ASSERT_TRUE (mcn.hasKeyboardFocus (false));
+
+            // A whole number first, so that the twelve digits come without a check digit.
+            mcn.setText ("4006381333931", true);
+            pumpMessages();
+            mcn.setText (text, true);
+            pumpMessages();
+            ASSERT_EQ (mcn.getText(), text);
+
+            if (byReturn)
+                press (mcn, juce::KeyPress (juce::KeyPress::returnKey));
+            else
+                editor ("albumTitleEditor").grabKeyboardFocus();
+
+            EXPECT_TRUE (pumpUntil ([&] { return mcn.hasKeyboardFocus (false); }, 1000));
+            pumpMessages (100);
+            EXPECT_TRUE (mcn.hasKeyboardFocus (false));
+            EXPECT_TRUE (isRed (mcn));
+            EXPECT_EQ (workspace.getProject().mcn, "");
+            EXPECT_FALSE (workspace.getUndoManager().canUndo());
+        }
+    }
+}
+
 TEST_F (WorkspaceTest, TypingTheTwelfthDigitAppendsTheCheckDigitSelected)
 {
     open();
@@ -346,61 +382,61 @@ TEST_F (WorkspaceTest, McnIsStoredWithoutDashes)
     EXPECT_EQ (mcn.getText(), "");
 }
 
-TEST_F (WorkspaceTest, PerformerCanBeAppliedToEveryTrackInTheSameUndoStep)
+TEST_F (WorkspaceTest, APerformerIsOfferedToEveryTrackUnlessATrackHasOne)
 {
-    auto& workspace = open();
-    auto& project = workspace.getProject();
-    project.rows = { trackStart (1), pause (2), trackStart (2) };
-    const auto originalRows = project.rows;
+    // The track rows (the pause row never gets a performer), the answer to the question (none:
+    // no question), and the performers of the rows afterwards.
+    const struct
+    {
+        const char* firstPerformer;
+        const char* answer;
+        std::vector<juce::String> performers;
+    } cases[] = {
+        { "", "Yes", { "The Quiet", "", "The Quiet" } },
+        { "", "No", { "", "", "" } },
+        { "Someone", nullptr, { "Someone", "", "" } },
+    };
 
-    ui.answer ("Yes");
-    enter ("performerEditor", "The Quiet");
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.answer == nullptr ? "no question" : c.answer);
+        auto& workspace = open();
+        auto& project = workspace.getProject();
+        project.rows = { trackStart (1, c.firstPerformer), pause (2), trackStart (2) };
+        const auto originalRows = project.rows;
+        ui.boxes.clear();
 
-    ASSERT_EQ (ui.boxes.size(), 2u);
-    EXPECT_EQ (ui.boxes[1].icon, MessageIcon::question);
-    EXPECT_EQ (ui.boxes[1].title, "");
-    EXPECT_EQ (ui.boxes[1].text, "Apply this performer name for all tracks?");
-    EXPECT_EQ (ui.boxes[1].buttons, juce::StringArray ("Yes", "No"));
+        if (c.answer != nullptr)
+            ui.answer (c.answer);
 
-    EXPECT_EQ (project.discPerformer, "The Quiet");
-    EXPECT_EQ (project.rows[0]->performer, "The Quiet");
-    EXPECT_EQ (project.rows[1]->performer, "");
-    EXPECT_EQ (project.rows[2]->performer, "The Quiet");
-    // The rows in the history were not touched.
-    EXPECT_EQ (originalRows[0]->performer, "");
+        enter ("performerEditor", "The Quiet");
 
-    ASSERT_TRUE (workspace.getUndoManager().undo());
-    EXPECT_EQ (project.discPerformer, "");
-    EXPECT_EQ (project.rows, originalRows);
-    EXPECT_EQ (editor ("performerEditor").getText(), "");
-    EXPECT_FALSE (workspace.getUndoManager().canUndo());
-}
+        EXPECT_EQ (ui.transcript(), c.answer == nullptr
+                                        ? juce::StringArray()
+                                        : juce::StringArray ("|Apply this performer name for all tracks?"));
 
-TEST_F (WorkspaceTest, PerformerQuestionIsSkippedWhenATrackHasOne)
-{
-    auto& workspace = open();
-    auto& project = workspace.getProject();
-    project.rows = { trackStart (1, "Someone"), trackStart (2) };
+        for (auto& box : ui.boxes)
+        {
+            EXPECT_EQ (box.icon, MessageIcon::question);
+            EXPECT_EQ (box.buttons, juce::StringArray ("Yes", "No"));
+        }
 
-    enter ("performerEditor", "The Quiet");
+        EXPECT_EQ (project.discPerformer, "The Quiet");
+        std::vector<juce::String> performers;
+        for (auto& row : project.rows)
+            performers.push_back (row->performer);
+        EXPECT_EQ (performers, c.performers);
 
-    EXPECT_EQ (ui.boxes.size(), 1u); // only the master type
-    EXPECT_EQ (project.discPerformer, "The Quiet");
-    EXPECT_EQ (project.rows[1]->performer, "");
-}
-
-TEST_F (WorkspaceTest, PerformerAnsweredNoLeavesTheTracks)
-{
-    auto& workspace = open();
-    auto& project = workspace.getProject();
-    project.rows = { trackStart (1) };
-
-    ui.answer ("No");
-    enter ("performerEditor", "The Quiet");
-
-    EXPECT_EQ (project.discPerformer, "The Quiet");
-    EXPECT_EQ (project.rows[0]->performer, "");
-    EXPECT_TRUE (ui.scriptFinished());
+        // The rows in the history were not touched, and one undo step takes back the disc's
+        // performer and the tracks'.
+        EXPECT_EQ (originalRows[0]->performer, c.firstPerformer);
+        ASSERT_TRUE (workspace.getUndoManager().undo());
+        EXPECT_EQ (project.discPerformer, "");
+        EXPECT_EQ (project.rows, originalRows);
+        EXPECT_EQ (editor ("performerEditor").getText(), "");
+        EXPECT_FALSE (workspace.getUndoManager().canUndo());
+        window = nullptr;
+    }
 }
 
 TEST_F (WorkspaceTest, RefreshHeaderFieldsShowsOrClearsTheDiscData)
@@ -435,35 +471,45 @@ TEST_F (WorkspaceTest, ShowTotalLengthWritesTheTimeCode)
 }
 
 //==============================================================================
-TEST_F (WorkspaceTest, QuitNeedsNoQuestionWithAnEmptyProject)
-{
-    auto& workspace = open();
-    EXPECT_TRUE (workspace.canQuit());
-    EXPECT_EQ (ui.boxes.size(), 1u);
-}
-
 TEST_F (WorkspaceTest, QuitWarningAnswers)
 {
-    auto& workspace = open();
-    workspace.getProject().rows = { trackStart (1) };
+    const juce::String warning =
+        "Warning!|Warning, you have not completed the upload process. Your content has not been uploaded to our "
+        "servers. If you wish to finish your upload now click OK and complete Step 3 before exiting the software.";
 
-    const std::pair<const char*, bool> cases[] = { { "OK", false }, { "Exit", true } };
-
-    for (auto& [answer, mayQuit] : cases)
+    // An empty project asks nothing; otherwise "OK" stays and "Exit" quits.
+    const struct
     {
-        ui.answer (answer);
-        EXPECT_EQ (workspace.canQuit(), mayQuit) << answer;
+        bool hasRows;
+        const char* answer;
+        bool mayQuit;
+    } cases[] = { { false, nullptr, true }, { true, "OK", false }, { true, "Exit", true } };
 
-        const auto& box = ui.boxes.back();
-        EXPECT_EQ (box.icon, MessageIcon::warning);
-        EXPECT_EQ (box.title, "Warning!");
-        EXPECT_EQ (box.text, "Warning, you have not completed the upload process. Your content has not been uploaded "
-                             "to our servers. If you wish to finish your upload now click OK and complete Step 3 "
-                             "before exiting the software.");
-        EXPECT_EQ (box.buttons, juce::StringArray ("OK", "Exit"));
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.answer == nullptr ? "empty project" : c.answer);
+        ui.boxes.clear();
+        auto& workspace = open();
+        ui.boxes.clear();
+
+        if (c.hasRows)
+            workspace.getProject().rows = { trackStart (1) };
+
+        if (c.answer != nullptr)
+            ui.answer (c.answer);
+
+        EXPECT_EQ (workspace.canQuit(), c.mayQuit);
+        EXPECT_EQ (ui.transcript(), c.answer == nullptr ? juce::StringArray() : juce::StringArray (warning));
+
+        for (auto& box : ui.boxes)
+        {
+            EXPECT_EQ (box.icon, MessageIcon::warning);
+            EXPECT_EQ (box.buttons, juce::StringArray ("OK", "Exit"));
+        }
+
+        EXPECT_EQ (workspace.getProject().rows.size(), c.hasRows ? 1u : 0u);
+        window = nullptr;
     }
-
-    EXPECT_EQ (workspace.getProject().rows.size(), 1u);
 }
 
 } // namespace vantrell::test

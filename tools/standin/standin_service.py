@@ -11,7 +11,10 @@ Runs on 127.0.0.1 only:
 CreateActivities tests the upload for real: every file named in MD5-Checksum.md5 of the project's
 remote folder (and of its discN subfolders) must be there with that checksum.
 For tests, --break-upload NAME:BYTES makes the first upload of NAME lose its data connection
-after BYTES bytes have been stored.
+after BYTES bytes have been stored, --read-limit slows every upload down, and --upload-log FILE
+records each upload, once its data connection has closed, as one JSON line: the command (STOR or
+APPE), the FTP path, the offset it started at (a STOR's REST position, the size an APPE found),
+the bytes the data connection received and the file's size afterwards.
 """
 
 import argparse
@@ -177,12 +180,19 @@ def make_http_handler(service, verbose):
     return Handler
 
 
-def make_ftp_handler(authorizer, break_name, break_bytes, read_limit):
+def make_ftp_handler(authorizer, break_name, break_bytes, read_limit, upload_log):
     state = {"armed": break_name is not None}
 
     class BreakingDTPHandler(ThrottledDTPHandler):
         """Loses the data connection of the first upload of break_name once break_bytes are stored,
         and receives at most read_limit bytes a second (0 = as fast as it can)."""
+
+        def __init__(self, sock, cmd_channel):
+            if read_limit:
+                # A small receive buffer, so that a slow upload is slow for the client too instead
+                # of vanishing into megabytes of loopback buffers within a moment.
+                sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 32768)
+            ThrottledDTPHandler.__init__(self, sock, cmd_channel)
 
         def handle_read(self):
             if not (state["armed"] and self.receive and self.file_obj is not None
@@ -193,7 +203,8 @@ def make_ftp_handler(authorizer, break_name, break_bytes, read_limit):
             except Exception:
                 return ThrottledDTPHandler.handle_error(self)
             room = break_bytes - self.tot_bytes_received
-            self.tot_bytes_received += len(chunk)
+            # What lies beyond the break is lost in flight: it never counts as received.
+            self.tot_bytes_received += min(len(chunk), max(room, 0))
             self.file_obj.write(chunk[:max(room, 0)])
             if chunk and len(chunk) < room:
                 return
@@ -207,12 +218,33 @@ def make_ftp_handler(authorizer, break_name, break_bytes, read_limit):
         # The base class calls its own handle_read through this alias.
         handle_read_event = handle_read
 
+        def close(self):
+            upload = self.cmd_channel.upload if self.receive else None
+            received = self.tot_bytes_received
+            ThrottledDTPHandler.close(self)
+            if upload is None or upload_log is None:
+                return
+            self.cmd_channel.upload = None
+            upload["received"] = received
+            upload["size"] = os.path.getsize(upload.pop("file"))
+            with open(upload_log, "a", encoding="utf-8") as f:
+                f.write(json.dumps(upload) + "\n")
+
     BreakingDTPHandler.read_limit = read_limit
 
     class Handler(FTPHandler):
         dtp_handler = BreakingDTPHandler
         banner = "Stand-in upload server ready."
         auth_failed_timeout = 0.2                         # keeps tests of a refused login short
+        upload = None
+
+        def ftp_STOR(self, file, mode="w"):
+            if "a" in mode:
+                command, offset = "APPE", os.path.getsize(file) if os.path.isfile(file) else 0
+            else:
+                command, offset = "STOR", self._restart_position
+            self.upload = {"command": command, "path": self.fs.fs2ftp(file), "offset": offset, "file": file}
+            return FTPHandler.ftp_STOR(self, file, mode)
 
     Handler.authorizer = authorizer
     return Handler
@@ -227,6 +259,7 @@ def main():
     parser.add_argument("--break-upload", metavar="NAME:BYTES")
     parser.add_argument("--read-limit", type=int, default=0, metavar="BYTES",
                         help="receive at most this many bytes a second on a data connection")
+    parser.add_argument("--upload-log", metavar="FILE", help="records every upload as one JSON line")
     parser.add_argument("--ready-file", help="written as JSON with the ports once both servers listen")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
@@ -247,7 +280,8 @@ def main():
         break_bytes = int(count)
 
     logging.basicConfig(level=logging.INFO if args.verbose else logging.WARNING, stream=sys.stderr)
-    ftp = FTPServer(("127.0.0.1", args.ftp_port), make_ftp_handler(authorizer, break_name, break_bytes, args.read_limit))
+    ftp = FTPServer(("127.0.0.1", args.ftp_port), make_ftp_handler(authorizer, break_name, break_bytes, args.read_limit,
+                                                                  args.upload_log))
     ftp_port = ftp.address[1]
     service.ftp_address = "127.0.0.1:%d" % ftp_port
 
