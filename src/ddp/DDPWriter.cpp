@@ -322,10 +322,8 @@ private:
             auto& buffer = buffers[which];
 
             if (needsDither)
-                ditherTo16Bits (buffer, 1, 1, 0);
+                ditherTo16Bits (buffer, imageDitherSettings);
 
-            // The library's float-to-integer conversion scales by 2^31 - 1, which puts large
-            // 16-bit steps one below where they belong; convert exactly instead.
             toSixteenBitSteps (buffer.getReadPointer (0), left, n);
             toSixteenBitSteps (buffer.getReadPointer (1), right, n);
             const int* input[] = { left.get(), right.get(), nullptr };
@@ -343,12 +341,6 @@ private:
         // A read still running must end before the buffers go.
         if (pending.valid())
             pending.wait();
-    }
-
-    static void toSixteenBitSteps (const float* source, int* destination, int numFrames) noexcept
-    {
-        for (int i = 0; i < numFrames; ++i)
-            destination[i] = juce::jlimit (-32768, 32767, juce::roundToInt (source[i] * 32768.0f)) * 65536;
     }
 
     void writeSilence (juce::AudioFormatWriter& writer, juce::int64 numFrames)
