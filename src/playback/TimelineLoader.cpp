@@ -79,8 +79,8 @@ TimelineLoadResult loadTimeline (MultipleAudioTransportSource& transport, CDItem
         segment->needsDither = reader->bitsPerSample != 16 || reader->usesFloatingPointData;
 
         if (segment->endSample > reader->lengthInSamples)
-            result.problems.add ("File " + file.getFullPathName() + " ends before its row " + juce::String (i)
-                                 + " does.");
+            result.problems.add ("File " + file.getFullPathName() + " is shorter than row " + juce::String (i)
+                                 + " needs.");
 
         const auto rate = reader->sampleRate;
         segment->source = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
