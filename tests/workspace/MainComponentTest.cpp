@@ -1,3 +1,4 @@
+#include "support/AudioFixtures.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "project/UndoActions.h"
@@ -352,6 +353,18 @@ TEST_F (WorkspaceTest, PerformerCanBeAppliedToEveryTrackInTheSameUndoStep)
     auto& project = workspace.getProject();
     project.rows = { trackStart (1), pause (2), trackStart (2) };
     const auto originalRows = project.rows;
+
+    // The edit rebuilds the playback timeline, which needs the rows' files.
+    TemporaryFolder audio;
+
+    for (auto& row : project.rows)
+    {
+        if (! row->isPause())
+        {
+            row->folder = audio.get().getFullPathName();
+            makeCDTone (audio / row->fileName, 588 * 300);
+        }
+    }
 
     ui.answer ("Yes");
     enter ("performerEditor", "The Quiet");
