@@ -155,12 +155,6 @@ double MultipleAudioTransportSource::getPositionSeconds() const
     return outputRate > 0 ? (double) position / outputRate : 0.0;
 }
 
-void MultipleAudioTransportSource::setDitherSettings (DitherSettings settings)
-{
-    const juce::ScopedLock sl (lock);
-    dither = settings;
-}
-
 bool MultipleAudioTransportSource::waitForNextBlock (int numSamples, int timeoutMs)
 {
     const juce::ScopedLock sl (lock);
@@ -334,7 +328,7 @@ void MultipleAudioTransportSource::readTimeline (const juce::AudioSourceChannelI
         if (segment.record->needsDither)
         {
             juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), juce::jmin (2, numChannels), start, take);
-            ditherTo16Bits (part, dither);
+            ditherTo16Bits (part, imageDitherSettings);
         }
 
         done += take;

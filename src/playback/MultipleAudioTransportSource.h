@@ -56,9 +56,6 @@ public:
     void setPositionSeconds (double seconds);
     double getPositionSeconds() const;
 
-    /** How sources deeper than 16 bits are quantised; the image's settings unless changed. */
-    void setDitherSettings (DitherSettings settings);
-
     /** For offline rendering: waits until the read-ahead holds the samples that the next block
         of numSamples output samples will take. False when it did not within timeoutMs. */
     bool waitForNextBlock (int numSamples, int timeoutMs);
@@ -124,8 +121,6 @@ private:
     std::atomic<bool> playing { false }, stopped { true }, finished { false };
     bool wasPlaying = false;
     bool endReached = false; ///< set by readTimeline for the block being rendered
-
-    DitherSettings dither = imageDitherSettings;
 
     SourceRateTimeline sourceRateTimeline { *this };
     juce::ResamplingAudioSource resampler { &sourceRateTimeline, false, 2 };
