@@ -1,6 +1,7 @@
 #include "playback/ui/TransportPanel.h"
 
 #include "playback/TimelineLoader.h"
+#include "style/TevranoLookAndFeel.h"
 
 namespace vantrell
 {
@@ -30,7 +31,7 @@ TransportPanel::TransportPanel (juce::Component& workspaceToUse, CDItem& project
 
     positionLabel = std::make_unique<PositionLabel>();
     positionLabel->setComponentID ("positionLabel");
-    positionLabel->setFont (juce::Font ("Source Sans Pro", 47.0f, juce::Font::plain));
+    positionLabel->setFont (TevranoLookAndFeel::font (47.0f));
     positionLabel->setColour (juce::Label::textColourId, juce::Colour (0xff555555));
     positionLabel->setColour (juce::Label::backgroundColourId, juce::Colour (0xffc0c0c0));
     positionLabel->setColour (juce::Label::outlineColourId, juce::Colour (0xff808080));
