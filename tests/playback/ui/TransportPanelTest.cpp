@@ -207,15 +207,18 @@ TEST_F (Transport, TheLabelCountsDownThroughARowsLeadingSilenceThenUp)
     EXPECT_EQ (panel().updatePositionDisplay(), -leadingSilence);
     play();
 
-    // The first frame played leaves less than two seconds to go.
     juce::StringArray seen { label() };
     pumpUntil (
         [&] {
             if (label() != seen[seen.size() - 1])
                 seen.add (label());
-            return seen.size() >= 4;
+            return seen.size() >= 4 && seen[seen.size() - 1] == "00:02";
         },
         6000);
+
+    // Once the first frame has sounded, less than two seconds are left to go.
+    if (seen[0] == "00:02")
+        seen.remove (0);
 
     EXPECT_EQ (seen, juce::StringArray ({ "00:01", "00:00", "00:01", "00:02" })) << seen.joinIntoString (" ");
     EXPECT_GT (panel().updatePositionDisplay(), 0);
