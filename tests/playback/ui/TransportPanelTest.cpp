@@ -277,3 +277,18 @@ TEST_F (Transport, AtFortyEightKilohertzTheDisplayStillFollowsTheDiscsTime)
     EXPECT_NEAR (played, elapsed, 0.25);
     EXPECT_EQ (grid().getSelectedRow(), 3);
 }
+
+TEST_F (Transport, PlayWithNothingSelectedSelectsTheFirstTrackStartAndPlaysFromThePosition)
+{
+    ASSERT_TRUE (openDevice());
+    grid().getGrid().deselectAllRows();
+    pumpMessages (50);
+    ASSERT_EQ (grid().getSelectedRow(), -1);
+
+    play();
+    EXPECT_EQ (grid().getSelectedRow(), 1);
+
+    // The position stood at the disc's start, outside row 1, so the selection moved it there.
+    EXPECT_GE (positionFrames(), row (1).start.getTotalFrames());
+    EXPECT_LT (positionFrames(), row (1).start.getTotalFrames() + 75);
+}
