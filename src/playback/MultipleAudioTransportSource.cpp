@@ -165,10 +165,6 @@ bool MultipleAudioTransportSource::waitForNextBlock (int numSamples, int timeout
     for (auto k = (size_t) currentSegment; needed > 0 && k < segments.size(); ++k)
     {
         auto& segment = segments[k];
-
-        if (segment.readAhead == nullptr)
-            return true;
-
         const auto from =
             (int) k == currentSegment ? segment.record->source->getNextReadPosition() : segment.record->startSample;
         const auto available = segment.record->endSample - from;
@@ -179,7 +175,8 @@ bool MultipleAudioTransportSource::waitForNextBlock (int numSamples, int timeout
         const auto take = (int) juce::jmin (needed, available);
         const juce::AudioSourceChannelInfo wanted (nullptr, 0, take);
 
-        if (! segment.readAhead->waitForNextAudioBlockReady (wanted, (juce::uint32) timeoutMs))
+        if (segment.readAhead != nullptr
+            && ! segment.readAhead->waitForNextAudioBlockReady (wanted, (juce::uint32) timeoutMs))
             return false;
 
         needed -= take;

@@ -9,7 +9,9 @@ namespace
 {
 constexpr double segmentGain = 1.0;
 
-void addSilence (MultipleAudioTransportSource& transport, juce::int64 numSamples, juce::TimeSliceThread* thread)
+/** Silence is made, not read: it needs no read-ahead, which would only cost a buffer and a
+    wait for the read-ahead thread per pause. */
+void addSilence (MultipleAudioTransportSource& transport, juce::int64 numSamples)
 {
     if (numSamples <= 0)
         return;
@@ -21,7 +23,7 @@ void addSilence (MultipleAudioTransportSource& transport, juce::int64 numSamples
     auto segment = std::make_unique<TimelineSegment>();
     segment->source = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
     segment->endSample = numSamples;
-    transport.addSegment (std::move (segment), thread, rate, segmentGain);
+    transport.addSegment (std::move (segment), nullptr, rate, segmentGain);
 }
 } // namespace
 
@@ -45,11 +47,11 @@ TimelineLoadResult loadTimeline (MultipleAudioTransportSource& transport, CDItem
 
         if (row.isPause())
         {
-            addSilence (transport, ownSamples, readAheadThread);
+            addSilence (transport, ownSamples);
             continue;
         }
 
-        addSilence (transport, (juce::int64) row.indexOffset * cd::samplesPerFrame, readAheadThread);
+        addSilence (transport, (juce::int64) row.indexOffset * cd::samplesPerFrame);
 
         const auto file = row.getSourceFile();
 
@@ -88,7 +90,7 @@ TimelineLoadResult loadTimeline (MultipleAudioTransportSource& transport, CDItem
 
         // The disc ends on a whole frame.
         if (i == numRows - 1 && row.carrySamples > 0)
-            addSilence (transport, cd::samplesPerFrame - row.carrySamples, readAheadThread);
+            addSilence (transport, cd::samplesPerFrame - row.carrySamples);
     }
 
     return result;

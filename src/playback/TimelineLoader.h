@@ -26,7 +26,8 @@ struct TimelineLoadResult
     before took, and the disc padded to a whole frame after the last row's carry. Sources are
     opened through the project's reader formats, as the image writer opens them.
 
-    readAheadThread is where a device's timeline reads ahead; null for offline rendering.
+    readAheadThread is where a device's timeline reads its files ahead; null for offline
+    rendering. Silence is made on the spot and never read ahead.
     A missing file is told through ui as "File ... does not exist." Message thread (or the
     offline renderer's thread).
 */
