@@ -2,77 +2,19 @@
 // and hashing the same bytes (cat + md5sum), and from 24-bit FLAC files against sox doing the
 // same conversion to 16 bits. Prints the ratios of one run and the peak memory of the writer.
 
+#include "BenchDisc.h"
 #include "HeadlessInteraction.h"
 #include "ddp/DDPWriter.h"
 
-#include <chrono>
 #include <iostream>
 #include <sys/resource.h>
 #include <thread>
 
 using namespace vantrell;
+using namespace vantrell::bench;
 
 namespace
 {
-constexpr int numTracks = 18;
-constexpr int trackSeconds = 74 * 60 / numTracks; // 246 s: 18 tracks of 4:06 make 73:48 plus pauses
-
-double secondsOf (const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
-
-bool run (const juce::String& command)
-{
-    juce::ChildProcess process;
-
-    if (! process.start (juce::StringArray ({ "sh", "-c", command.toRawUTF8() }), juce::ChildProcess::wantStdErr))
-        return false;
-
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (-1);
-
-    if (process.getExitCode() != 0)
-    {
-        std::cerr << command << " failed: " << output << "\n";
-        return false;
-    }
-
-    return true;
-}
-
-/** The same source on every track, with a pause before every track but the first. */
-void buildDisc (CDItem& project, const juce::File& source)
-{
-    project.reset();
-    std::unique_ptr<juce::AudioFormatReader> reader (project.readerFormats.createReaderFor (source));
-    const auto samples = reader->lengthInSamples;
-
-    for (int t = 1; t <= numTracks; ++t)
-    {
-        if (t > 1)
-        {
-            IndexItem pause;
-            pause.track = t;
-            pause.length = CDDuration (150);
-            project.rows.push_back (makeRow (pause));
-        }
-
-        IndexItem row;
-        row.track = t;
-        row.index = 1;
-        row.length = CDDuration ((int) (samples / 588));
-        row.carrySamples = (int) (samples % 588);
-        row.folder = source.getParentDirectory().getFullPathName();
-        row.fileName = source.getFileName();
-        project.rows.push_back (makeRow (row));
-    }
-
-    project.layoutProject();
-}
-
 double writeFileset (CDItem& project, const juce::File& folder)
 {
     folder.deleteRecursively();

@@ -21,7 +21,7 @@ target_compile_definitions (juce_config INTERFACE
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
-    JUCE_JACK=0
+    JUCE_JACK=1
     JUCE_ALSA=1
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1

@@ -9,7 +9,7 @@ mapfile -t sources < <(git ls-files -- 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/
 clang-format --dry-run --Werror "${sources[@]}"
 
 # From the bottom up; a new folder gets its place here.
-layers=(core project import ddp upload settings style drive workspace app)
+layers=(core project import ddp upload settings style drive playback workspace app)
 core_layers=(core project import ddp upload)
 
 declare -A allowed
@@ -19,7 +19,7 @@ done
 # The project opens its rows' files, and raw CD audio is one of their formats.
 allowed[project]+=" import"
 # The command-line tool is a thin layer over the core library and the GUI-free part of the drives.
-allowed[cli]="cli ${core_layers[*]} drive"
+allowed[cli]="cli ${core_layers[*]} drive playback"
 
 status=0
 for dir in src/*/; do
@@ -41,7 +41,7 @@ done
 # command-line tool links: no GUI or audio-device JUCE module there.
 gui_free_sources() {
     for folder in "${core_layers[@]}"; do find "src/$folder" -name '*.h' -o -name '*.cpp'; done
-    find src/drive -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \)
+    find src/drive src/playback -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \)
 }
 while read -r file; do
     if grep -nE '^#include <(juce_gui_[a-z]+|juce_audio_devices|juce_audio_utils)/' "$file" >&2; then

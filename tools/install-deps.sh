@@ -7,7 +7,7 @@ packages=(
     juce-modules-source libcurl4-gnutls-dev libboost-regex-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
-    libasound2-dev
+    libasound2-dev libjack-jackd2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps imagemagick
     sox flac libcdio-dev libcdio-utils libburn-dev genisoimage xorriso curl desktop-file-utils appstream

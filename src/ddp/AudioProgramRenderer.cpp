@@ -13,12 +13,6 @@ namespace
 constexpr int floatChunkFrames = 262144; // at most 1,048,576 sample frames are converted at once
 constexpr int copyChunkFrames = 16384;   // small enough for the buffers to stay in the cache
 constexpr int silenceChunkFrames = 65536;
-
-void toSixteenBitSteps (const float* source, int* destination, int numFrames) noexcept
-{
-    for (int i = 0; i < numFrames; ++i)
-        destination[i] = juce::jlimit (-32768, 32767, juce::roundToInt (source[i] * 32768.0f)) * 65536;
-}
 } // namespace
 
 AudioProgramRenderer::AudioProgramRenderer (CDItem& projectToRender, RowZero rowZeroToUse, Listener& listenerToUse)
@@ -171,7 +165,7 @@ void AudioProgramRenderer::convertAudio (juce::AudioFormatWriter& writer, Source
         auto& buffer = buffers[which];
 
         if (needsDither)
-            ditherTo16Bits (buffer, 1, 1, 0);
+            ditherTo16Bits (buffer, imageDitherSettings);
 
         // The library's float-to-integer conversion scales by 2^31 - 1, which puts large 16-bit
         // steps one below where they belong; convert exactly instead.

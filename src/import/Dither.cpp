@@ -146,6 +146,12 @@ void ditherTo16Bits (juce::AudioBuffer<float>& buffer, int wordLengthCode, int d
     sharedState = state;
 }
 
+void toSixteenBitSteps (const float* source, int* destination, int numFrames) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        destination[i] = juce::jlimit (-32768, 32767, juce::roundToInt (source[i] * 32768.0f)) * 65536;
+}
+
 void resetDither()
 {
     const std::lock_guard<std::mutex> lock (stateLock);

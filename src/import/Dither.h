@@ -23,6 +23,28 @@ namespace vantrell
 */
 void ditherTo16Bits (juce::AudioBuffer<float>& buffer, int wordLengthCode, int ditherMode, int shapingCode);
 
+/** The three codes of ditherTo16Bits as one value. */
+struct DitherSettings
+{
+    int wordLengthCode = 0;
+    int ditherMode = 0;
+    int shapingCode = 0;
+};
+
+/** What the DDP image is made with, and so what playback uses to sound like it: 16 bits,
+    triangular dither, no noise shaping. */
+inline constexpr DitherSettings imageDitherSettings { 1, 1, 0 };
+
+inline void ditherTo16Bits (juce::AudioBuffer<float>& buffer, DitherSettings settings)
+{
+    ditherTo16Bits (buffer, settings.wordLengthCode, settings.ditherMode, settings.shapingCode);
+}
+
+/** Converts float samples to the integers a 16-bit writer takes (the 16-bit value in the upper
+    half), rounding to the nearest step and clipping. The library's own conversion scales by
+    2^31 - 1, which puts large 16-bit steps one below where they belong. Any thread. */
+void toSixteenBitSteps (const float* source, int* destination, int numFrames) noexcept;
+
 /** Clears the shared error feedback, so that no earlier audio colours what follows. Called at
     the start of every DDP job, of playback and of a burn. Any thread. */
 void resetDither();

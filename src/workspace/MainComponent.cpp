@@ -28,6 +28,7 @@ MainComponent::MainComponent (UserInteraction& ui) : interaction (ui)
     createStepButtons();
     askForMasterType();
     createGrid();
+    transportPanel = std::make_unique<TransportPanel> (*this, project, *grid, interaction);
 
     applicationName = appName;
     updateWindowTitle();
@@ -121,10 +122,7 @@ void MainComponent::refreshProject()
     grid->refreshGrid();
 }
 
-void MainComponent::loadTimeline()
-{
-    // Nothing plays yet: the timeline is built by the playback chain.
-}
+void MainComponent::loadTimeline() { transportPanel->loadTimeline(); }
 
 void MainComponent::refreshHeaderFields (bool clearFirst) { headerFields->refreshHeaderFields (clearFirst); }
 

@@ -4,6 +4,7 @@
 #include "ddp/ControlFileCipher.h"
 #include "ddp/PackageWorkspace.h"
 #include "ddp/UploadPackage.h"
+#include "workspace/TransportPanel.h"
 #include "project/CDItem.h"
 #include "project/ProjectView.h"
 #include "workspace/CustomGridModel.h"
@@ -44,6 +45,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Space plays or pauses, cursor-up and cursor-down go to the previous and next track. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     //==============================================================================
     /** Runs the layout pass (which shows the new total length) and refreshes the grid. */
     void refreshProject() override;
@@ -80,6 +84,12 @@ public:
     bool loadFiles();
 
     CustomGridModel& getGrid() noexcept { return *grid; }
+
+    /** The transport controls, the timeline and the audio output. */
+    TransportPanel& getTransportPanel() noexcept { return *transportPanel; }
+
+    /** Stops playback (fading out); the step buttons call it before they change the disc. */
+    void pausePlaying() { transportPanel->pausePlaying(); }
 
     /** Holds the project against the disc's rules before it is written for upload; a wrong MCN
         check digit is selected in the MCN field while the customer is asked about it. */
@@ -161,6 +171,7 @@ private:
     std::unique_ptr<juce::Label> startCaption, burnCaption, uploadCaption;
     std::unique_ptr<juce::Label> optionalLabel;
     std::unique_ptr<CustomGridModel> grid;
+    std::unique_ptr<TransportPanel> transportPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -36,13 +36,16 @@ int MainComponent::readIntSetting (SettingID id) const { return StoredSettings::
 
 bool MainComponent::isPlaying() const
 {
-    // The transport arrives with the playback chain; until then nothing plays.
-    return false;
+    // The grid asks while it is built, before the transport exists.
+    return transportPanel != nullptr && transportPanel->isPlaying();
 }
 
-bool MainComponent::isPositionOutsideSelectedRow (int) const { return false; }
+bool MainComponent::isPositionOutsideSelectedRow (int row) const
+{
+    return transportPanel->isPositionOutsideSelectedRow (row);
+}
 
-void MainComponent::seekTo (double) {}
+void MainComponent::seekTo (double seconds) { transportPanel->seekTo (seconds); }
 
 void MainComponent::filesAdded() {}
 

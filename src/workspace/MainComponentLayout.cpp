@@ -38,7 +38,10 @@ void MainComponent::resized()
     infoLink->setBounds (layout.infoLink);
     optionalLabel->setBounds (layout.optionalLabel);
     grid->setBounds (layout.grid);
+    transportPanel->setBounds (layout);
 }
+
+bool MainComponent::keyPressed (const juce::KeyPress& key) { return transportPanel->keyPressed (key); }
 
 void MainComponent::paint (juce::Graphics& g)
 {

@@ -17,18 +17,6 @@ juce::MemoryBlock slice (const juce::MemoryBlock& block, juce::int64 firstFrame,
     return juce::MemoryBlock (static_cast<const char*> (block.getData()) + firstFrame * 4, (size_t) numFrames * 4);
 }
 
-/** The first byte where two blocks differ, or -1; for failure messages that say where. */
-juce::int64 firstDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-{
-    const auto n = juce::jmin (a.getSize(), b.getSize());
-
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return (juce::int64) i;
-
-    return a.getSize() == b.getSize() ? -1 : (juce::int64) n;
-}
-
 struct Disc
 {
     Disc() { project.reset(); }

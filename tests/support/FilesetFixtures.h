@@ -87,6 +87,18 @@ inline juce::MemoryBlock soxCDAudio (const juce::File& source, const juce::File&
     return block;
 }
 
+/** The first byte where two blocks differ, or -1; for failure messages that say where. */
+inline juce::int64 firstDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    const auto n = juce::jmin (a.getSize(), b.getSize());
+
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return (juce::int64) i;
+
+    return a.getSize() == b.getSize() ? -1 : (juce::int64) n;
+}
+
 /** sampleFrames of 16-bit stereo silence. */
 inline juce::MemoryBlock silenceBytes (juce::int64 sampleFrames)
 {

@@ -1,3 +1,4 @@
+#include "support/AudioFixtures.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "project/UndoActions.h"
@@ -397,12 +398,25 @@ TEST_F (WorkspaceTest, APerformerIsOfferedToEveryTrackUnlessATrackHasOne)
         { "Someone", nullptr, { "Someone", "", "" } },
     };
 
+    // The edit rebuilds the playback timeline, which needs the rows' files.
+    TemporaryFolder audio;
+
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.answer == nullptr ? "no question" : c.answer);
         auto& workspace = open();
         auto& project = workspace.getProject();
         project.rows = { trackStart (1, c.firstPerformer), pause (2), trackStart (2) };
+
+        for (auto& row : project.rows)
+        {
+            if (! row->isPause())
+            {
+                row->folder = audio.get().getFullPathName();
+                makeCDTone (audio / row->fileName, 588 * 300);
+            }
+        }
+
         const auto originalRows = project.rows;
         ui.boxes.clear();
 
