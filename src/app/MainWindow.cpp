@@ -11,7 +11,9 @@ namespace
 constexpr const char* windowStateKey = "lastMainWindowPos";
 }
 
-MainWindow::MainWindow (UserInteraction& ui)
+MainWindow::MainWindow (UserInteraction& ui) : MainWindow (WorkspaceServices { ui }) {}
+
+MainWindow::MainWindow (const WorkspaceServices& services)
     : DocumentWindow (appName, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
 {
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
@@ -21,19 +23,22 @@ MainWindow::MainWindow (UserInteraction& ui)
     setUsingNativeTitleBar (true);
     centreWithSize (921, 610);
 
-    auto workspace = std::make_unique<MainComponent> (ui);
+    // Placed before the workspace asks for the master type, so that the question opens where the
+    // window will be. An empty or unusable state (the first run) leaves the centred default.
+    restoreWindowStateFromString (StoredSettings::getInstance()->getProperties().getValue (windowStateKey));
+
+    auto workspace = std::make_unique<MainComponent> (services);
+    auto& commands = workspace->getCommands();
+    commands.attachTo (*commandManager);
 
     if (auto* application = juce::JUCEApplication::getInstance())
         commandManager->registerAllCommandsForTarget (application);
 
     addKeyListener (commandManager->getKeyMappings());
     setContentOwned (workspace.release(), false);
+    setMenuBar (&commands);
 
     getWorkspace().updateWindowTitle();
-
-    // An empty or unusable state (the first run) leaves the centred default.
-    restoreWindowStateFromString (StoredSettings::getInstance()->getProperties().getValue (windowStateKey));
-
     setVisible (true);
 }
 

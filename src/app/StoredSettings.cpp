@@ -43,6 +43,19 @@ juce::String StoredSettings::webServiceBaseUrl()
     return vantrell::webServiceBaseUrl (server.isNotEmpty() ? server : juce::String (defaultWebServiceServer));
 }
 
+juce::String StoredSettings::documentServer()
+{
+    auto server = getInstance()->getProperties().getValue ("documentserver").trim();
+
+    if (server.isEmpty())
+        server = defaultWebServiceServer;
+
+    while (server.endsWithChar ('/'))
+        server = server.dropLastCharacters (1);
+
+    return server;
+}
+
 const juce::StringPairArray& StoredSettings::defaults()
 {
     static const auto table = [] {

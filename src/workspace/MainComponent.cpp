@@ -1,24 +1,15 @@
 #include "workspace/MainComponent.h"
 
+#include "app/StoredSettings.h"
 #include "app/WebPages.h"
 #include "core/AppInfo.h"
+#include "workspace/AttachedCaption.h"
 
 namespace vantrell
 {
 
 namespace
 {
-constexpr juce::uint32 stepButtonGreen = 0xff00863e;
-
-/** A caption that sits to the left of its component and follows it. */
-std::unique_ptr<juce::Label> attachCaption (juce::Component& parent, juce::Component& target, const juce::String& text)
-{
-    auto caption = std::make_unique<juce::Label> (text + " caption", text);
-    caption->attachToComponent (&target, true);
-    parent.addAndMakeVisible (*caption);
-    return caption;
-}
-
 std::unique_ptr<juce::TextEditor> makeHeaderEditor (const juce::String& id)
 {
     auto editor = std::make_unique<juce::TextEditor> (id);
@@ -26,30 +17,29 @@ std::unique_ptr<juce::TextEditor> makeHeaderEditor (const juce::String& id)
     editor->setMultiLine (false);
     return editor;
 }
-
-std::unique_ptr<juce::TextButton> makeStepButton (const juce::String& id, const juce::String& text)
-{
-    auto button = std::make_unique<juce::TextButton> (text, text);
-    button->setComponentID (id);
-    button->setColour (juce::TextButton::buttonColourId, juce::Colour (stepButtonGreen));
-    button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (stepButtonGreen));
-    return button;
-}
 } // namespace
 
-MainComponent::MainComponent (UserInteraction& ui) : interaction (ui)
+MainComponent::MainComponent (const WorkspaceServices& services) : interaction (services.ui)
 {
     createHeaderFields();
     createFooter();
-    createStepButtons();
-    askForMasterType();
+
+    const WorkflowSteps::Services workflowServices { services.ui, services.discDrive,
+                                                     StoredSettings::webServiceBaseUrl(), services.quitApplication };
+    workflow =
+        std::make_unique<WorkflowSteps> (*this, *this, workflowServices, packageState, uploadPackage, startupCipher);
+    workflow->askForMasterType();
     createGrid();
+    openAudioDevice (services);
 
     applicationName = appName;
     updateWindowTitle();
 
     // The customer's first project is a freshly reset one (language code 9).
     resetProject();
+
+    commands = std::make_unique<WorkspaceCommands> (*this, undoManager, deviceManager, *services.browser,
+                                                    [this] { return isPlaying(); });
 
     setWantsKeyboardFocus (true);
 }
@@ -106,42 +96,16 @@ void MainComponent::createFooter()
         addAndMakeVisible (*infoLink);
 }
 
-void MainComponent::createStepButtons()
+void MainComponent::openAudioDevice (const WorkspaceServices& services)
 {
-    startButton = makeStepButton ("startButton", "Load Files");
-    burnButton = makeStepButton ("burnButton", "Burn Test CD");
-    uploadButton = makeStepButton ("uploadButton", "Upload");
+    if (services.addAudioDeviceTypes)
+        services.addAudioDeviceTypes (deviceManager);
 
-    for (auto* button : { startButton.get(), burnButton.get(), uploadButton.get() })
-        addAndMakeVisible (*button);
+    const auto saved = juce::parseXML (StoredSettings::getInstance()->getProperties().getValue ("audioDeviceState"));
+    const auto error = deviceManager.initialise (0, 2, saved.get(), true);
 
-    startCaption = attachCaption (*this, *startButton, "Step 1");
-    burnCaption = attachCaption (*this, *burnButton, "Step 2");
-    uploadCaption = attachCaption (*this, *uploadButton, "Step 3");
-
-    burnButton->setEnabled (false);
-    uploadButton->setEnabled (false);
-
-    optionalLabel = std::make_unique<juce::Label> ("optionalLabel", "* optional");
-    optionalLabel->setComponentID ("optionalLabel");
-    optionalLabel->setEditable (false);
-    addAndMakeVisible (*optionalLabel);
-}
-
-void MainComponent::askForMasterType()
-{
-    const auto choice =
-        interaction.showMessage ({ MessageIcon::question,
-                                   "Master Type",
-                                   "Please specify what type of master you want to use as a source.",
-                                   { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
-
-    // Closing the box without a choice counts as individual files.
-    packageState.masterType = choice == 0 ? 1 : 0;
-
-    const auto startText = packageState.masterType == 1 ? "Copy CD" : "Load Files";
-    startButton->setButtonText (startText);
-    startButton->setTooltip (startText);
+    if (error.isNotEmpty())
+        showWarning (interaction, "Couldn't open an output device!\n\n" + error);
 }
 
 //==============================================================================
@@ -169,7 +133,7 @@ void MainComponent::updateWindowTitle()
 
 bool MainComponent::canQuit()
 {
-    if (project.isEmpty() || uploadCompleted)
+    if (project.isEmpty() || workflow->isUploadCompleted())
         return true;
 
     const auto choice = interaction.showMessage (
@@ -181,6 +145,20 @@ bool MainComponent::canQuit()
 
     // "OK" keeps the customer here to finish step 3; "Exit" or closing the box lets go.
     return choice != 0;
+}
+
+//==============================================================================
+void MainComponent::setHeaderEditing (Editing editing)
+{
+    for (auto* editor : { albumTitleEditor.get(), performerEditor.get(), mcnEditor.get() })
+        editor->setReadOnly (editing == Editing::locked);
+}
+
+void MainComponent::showMcnFieldWhenSet() { mcnEditor->setVisible (mcnEditor->getText().trim().isNotEmpty()); }
+
+void MainComponent::pauseBeforeStep()
+{
+    // The transport arrives with the playback chain; until then nothing plays.
 }
 
 } // namespace vantrell

@@ -3,6 +3,7 @@
 #include "core/UserInteraction.h"
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace vantrell::test
@@ -16,8 +17,13 @@ namespace vantrell::test
 class ScriptedInteraction final : public UserInteraction
 {
 public:
-    /** Queues the button text to press in the next box. */
+    /** Queues the button text to press in the next box or form (a form keeps its values). */
     ScriptedInteraction& answer (const juce::String& buttonText);
+
+    /** Queues the answer of the next form: the texts typed into its text fields, in order, and
+        the slider value, then the button pressed. */
+    ScriptedInteraction& fillIn (const juce::StringArray& texts, std::optional<int> sliderValue,
+                                 const juce::String& buttonText);
 
     /** Queues the files the next file chooser returns (empty = cancel). */
     ScriptedInteraction& chooseNext (juce::Array<juce::File> files);
@@ -26,10 +32,12 @@ public:
     ScriptedInteraction& cancelNextJobAfter (int progressCalls);
 
     int showMessage (const MessageBox& box) override;
+    int showForm (Form& form) override;
     juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override;
     bool runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job) override;
 
-    std::vector<MessageBox> boxes;
+    std::vector<MessageBox> boxes; ///< every box and every form's box, in the order shown
+    std::vector<Form> forms;       ///< every form as it was shown (with its proposed values)
     std::vector<FileChooserRequest> fileRequests;
     std::vector<JobWindow> jobs;
     std::vector<double> progressValues;
@@ -40,7 +48,17 @@ public:
     bool scriptFinished() const { return answers.empty() && fileAnswers.empty(); }
 
 private:
-    std::deque<juce::String> answers;
+    struct Answer
+    {
+        juce::String button;
+        std::optional<juce::StringArray> texts;
+        std::optional<int> sliderValue;
+    };
+
+    /** The next answer for this box, or nothing (with a test failure) when the script ran out. */
+    std::optional<Answer> nextAnswer (const MessageBox& box);
+
+    std::deque<Answer> answers;
     std::deque<juce::Array<juce::File>> fileAnswers;
     int cancelAfter = -1;
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/UserInteraction.h"
+#include "workspace/WebBrowser.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_events/juce_events.h>
+
+namespace vantrell
+{
+
+class DiscDriveDialogs;
+
+/** What the workspace reaches outside the window through. The application passes its own; tests
+    put doubles in to see what would leave the window. */
+struct WorkspaceServices
+{
+    UserInteraction& ui;                          ///< every message box, question and progress window
+    DiscDriveDialogs* discDrive = nullptr;        ///< null where this build has no disc drive support
+    WebBrowser* browser = &WebBrowser::desktop(); ///< opens the manufacturer's documents
+
+    /** Ends the application at once (the customer chose "No - Exit Software"). */
+    std::function<void()> quitApplication = [] { juce::JUCEApplicationBase::quit(); };
+
+    /** Adds device types to the device manager before the output opens; none: the platform's own. */
+    std::function<void (juce::AudioDeviceManager&)> addAudioDeviceTypes;
+};
+
+} // namespace vantrell
