@@ -11,7 +11,7 @@ void runHostedDialog (const juce::String& title, juce::Component& content, juce:
     options.content.setNonOwned (&content);
     options.componentToCentreAround = &centreAround;
     options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
+    options.useNativeTitleBar = false;
     options.resizable = false;
     options.runModal();
 }
