@@ -38,7 +38,8 @@ public:
 
     bool runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job) override
     {
-        if (cancelStart.isNotEmpty() && (window.title.startsWith (cancelStart) || window.status.startsWith (cancelStart)))
+        if (cancelStart.isNotEmpty()
+            && (window.title.startsWith (cancelStart) || window.status.startsWith (cancelStart)))
         {
             cancelStart = {};
             script.cancelNextJobAfter (0);
@@ -183,8 +184,8 @@ protected:
     {
         const auto flag = [] (bool on) { return on ? "on" : "off"; };
         return juce::String (flag (button ("startButton").isEnabled())) + " " + button ("burnButton").getButtonText()
-               + " " + flag (button ("burnButton").isEnabled()) + " " + flag (button ("uploadButton").isEnabled())
-               + " " + (workspace().isEditingLocked() ? "locked" : "editable");
+               + " " + flag (button ("burnButton").isEnabled()) + " " + flag (button ("uploadButton").isEnabled()) + " "
+               + (workspace().isEditingLocked() ? "locked" : "editable");
     }
 
     /** Scripts Step 1 of a files master up to the file chooser: customer (when asked), the

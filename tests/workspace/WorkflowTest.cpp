@@ -132,9 +132,8 @@ TEST_F (WorkflowTest, MultiDiscSetUploadsEachDiscIntoItsOwnFolder)
     EXPECT_EQ (ui.forms[2].slider->value, 1);
     EXPECT_EQ (ui.boxes.back().title, "Multi-Disc");
     EXPECT_EQ (ui.boxes.back().text, "Continue multi-disc upload?");
-    EXPECT_EQ (ui.boxes.back().buttons,
-               juce::StringArray ({ "Yes - Clear current content", "No - Exit Software",
-                                    "Cancel - Go back and make changes" }));
+    EXPECT_EQ (ui.boxes.back().buttons, juce::StringArray ({ "Yes - Clear current content", "No - Exit Software",
+                                                             "Cancel - Go back and make changes" }));
 
     EXPECT_EQ (stateLine(), emptyState);
     EXPECT_TRUE (workspace().getProject().isEmpty());
@@ -160,7 +159,8 @@ TEST_F (WorkflowTest, MultiDiscSetUploadsEachDiscIntoItsOwnFolder)
     EXPECT_FALSE (remote.getChildFile ("MD5-Checksum.md5").exists());
 
     // Each disc holds its own audio: two tracks on disc 1, one on disc 2.
-    EXPECT_NE (contentOf (remote.getChildFile ("disc1/IMAGE.DAT")), contentOf (remote.getChildFile ("disc2/IMAGE.DAT")));
+    EXPECT_NE (contentOf (remote.getChildFile ("disc1/IMAGE.DAT")),
+               contentOf (remote.getChildFile ("disc2/IMAGE.DAT")));
     EXPECT_TRUE (ui.scriptFinished());
 }
 
@@ -329,13 +329,12 @@ TEST_F (WorkflowTest, AWrongCustomerIdShowsTheServicesErrorOnceThenTheTypedValue
     ui.answer ("Cancel");
     click ("startButton");
 
-    EXPECT_EQ (ui.transcript(), juce::StringArray ({ "Master Type|Please specify what type of master you want to use "
-                                                     "as a source.",
-                                                     "Client Information|",
-                                                     "Error!|Unknown customer ID or project ID.",
-                                                     "Client Information|",
-                                                     "Error!|Please enter a value in both fields.",
-                                                     "Client Information|" }));
+    EXPECT_EQ (
+        ui.transcript(),
+        juce::StringArray ({ "Master Type|Please specify what type of master you want to use "
+                             "as a source.",
+                             "Client Information|", "Error!|Unknown customer ID or project ID.", "Client Information|",
+                             "Error!|Please enter a value in both fields.", "Client Information|" }));
 
     // Shown again with what was typed (trimmed and upper-cased), each time.
     ASSERT_EQ (ui.forms.size(), 3u);
@@ -431,5 +430,35 @@ TEST_F (WorkflowTest, WithoutDiscDriveSupportCopyAndBurnSaySo)
     click ("burnButton");
     EXPECT_EQ (ui.transcript()[ui.transcript().size() - 1], noDrive);
     EXPECT_EQ (stateLine(), preparedAfterStep2);
+    EXPECT_TRUE (ui.scriptFinished());
+}
+
+TEST_F (WorkflowTest, ScreenshotsOfEveryStateOfTheWorkflow)
+{
+    openWorkflow();
+    const auto shoot = [this] (const char* name, const char* expectedState) {
+        EXPECT_EQ (stateLine(), expectedState) << name;
+        pumpMessages (100);
+        saveScreenshot (*window, juce::String ("state-") + name);
+    };
+
+    shoot ("empty", emptyState);
+
+    scriptLoadFiles (twoSongs(), multiDiscCustomer);
+    click ("startButton");
+    shoot ("loaded", loadedState);
+
+    click ("burnButton");
+    shoot ("prepared-after-step-2", preparedAfterStep2);
+
+    click ("burnButton");
+    ui.answer ("Ok").answer ("Cancel");
+    click ("uploadButton");
+    shoot ("prepared-after-step-3", preparedAfterStep3);
+
+    click ("burnButton");
+    ui.answer ("Ok").answer ("Ok").answer ("OK").answer ("Yes - Clear current content");
+    click ("uploadButton");
+    shoot ("next-disc", emptyState);
     EXPECT_TRUE (ui.scriptFinished());
 }

@@ -121,7 +121,8 @@ protected:
     bool isActive (juce::CommandID id)
     {
         juce::ApplicationCommandInfo info (id);
-        return manager().getTargetForCommand (id, info) != nullptr && (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+        return manager().getTargetForCommand (id, info) != nullptr
+               && (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
     }
 
     /** A menu's items as "name [key] on|off". */
@@ -274,8 +275,8 @@ TEST_F (Commands, TheChosenAudioDeviceSurvivesARestart)
 
         // The output device's list, as the customer opens and picks it.
         std::function<juce::ComboBox*(juce::Component&)> findDeviceList = [&] (juce::Component& c) -> juce::ComboBox* {
-            if (auto* box = dynamic_cast<juce::ComboBox*> (&c); box != nullptr && box->indexOfItemId (2) >= 0
-                                                                 && box->getItemText (1) == "Dummy Output B")
+            if (auto* box = dynamic_cast<juce::ComboBox*> (&c);
+                box != nullptr && box->indexOfItemId (2) >= 0 && box->getItemText (1) == "Dummy Output B")
                 return box;
             for (auto* child : c.getChildren())
                 if (auto* found = findDeviceList (*child))
@@ -292,7 +293,8 @@ TEST_F (Commands, TheChosenAudioDeviceSurvivesARestart)
     ASSERT_TRUE (visitor.visited);
     EXPECT_EQ (title, "Audio Settings");
     EXPECT_EQ (devices.getCurrentAudioDevice()->getName(), "Dummy Output B");
-    EXPECT_TRUE (StoredSettings::getInstance()->getProperties().getValue ("audioDeviceState").contains ("Dummy Output B"));
+    EXPECT_TRUE (
+        StoredSettings::getInstance()->getProperties().getValue ("audioDeviceState").contains ("Dummy Output B"));
 
     // A new start opens the stored device.
     window = nullptr;
