@@ -98,6 +98,15 @@ int WindowInteraction::showForm (Form& form)
     const auto& box = form.box;
     juce::AlertWindow window (box.title, box.text, toJuceIcon (box.icon), findCentreComponent());
 
+    // Without a message the first field would start beside the icon: it starts below it.
+    juce::Component belowIcon;
+
+    if (box.text.isEmpty() && box.icon != MessageIcon::none)
+    {
+        belowIcon.setSize (1, 24);
+        window.addCustomComponent (&belowIcon);
+    }
+
     for (auto& field : form.textFields)
         window.addTextEditor (field.name, field.text, field.caption);
 
@@ -117,7 +126,8 @@ int WindowInteraction::showForm (Form& form)
         window.addCustomComponent (&sliderHolder);
     }
 
-    juce::Label note ("formNote", form.note);
+    // Unnamed: the window would show a custom component's name above it.
+    juce::Label note ({}, form.note);
 
     if (form.note.isNotEmpty())
     {

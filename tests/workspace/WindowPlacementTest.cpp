@@ -111,6 +111,8 @@ TEST_F (WorkspaceTest, FormsTakeTypedTextAndTheSliderValue)
         ASSERT_NE (customer, nullptr);
         ASSERT_NE (project, nullptr);
         EXPECT_EQ (customer->getText(), "OLD");
+        // The first field's caption (18 pixels above it) starts below the icon (70 pixels, 5 from the top).
+        EXPECT_GE (customer->getY() - 18, 75);
         auto& note = findChild<juce::Label> (alert, "formNote");
         EXPECT_EQ (note.getHeight(), 72);
         EXPECT_EQ (note.getWidth(), alert.proportionOfWidth (0.8f));
