@@ -1,4 +1,5 @@
 #include "app/WindowInteraction.h"
+#include "workspace/TableEditor.h"
 #include "workspace/WorkflowFixture.h"
 
 using namespace vantrell;
@@ -184,4 +185,65 @@ TEST_F (WorkspaceTest, FormsTakeTypedTextAndTheSliderValue)
                      "Continue multi-disc upload?",
                      { "Yes - Clear current content", "No - Exit Software", "Cancel - Go back and make changes" } }),
                2);
+}
+
+TEST_F (WorkspaceTest, ADraggedRowsImageStaysInsideTheWindowAndLeavesNothingBehind)
+{
+    auto& workspace = open();
+    TemporaryFolder folder;
+    ui.chooseNext ({ makeCDTone (folder / "a.wav", 588 * 300), makeCDTone (folder / "b.wav", 588 * 300) })
+        .answer ("Yes")
+        .answer ("OK");
+    ASSERT_TRUE (workspace.loadFiles());
+    pumpMessages (100);
+
+    auto& table = workspace.getGrid().getGrid();
+    auto* handle = dynamic_cast<TableEditor*> (table.getCellComponent (CustomGridModel::trackColumn, 1));
+    ASSERT_NE (handle, nullptr);
+    const auto header = table.getHeader().getScreenBounds() - workspace.getScreenPosition();
+    const auto headerBefore = workspace.createComponentSnapshot (header, true, 1.0f);
+    const auto childrenBefore = workspace.getNumChildComponents();
+    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
+
+    // The mouse as the window's peer reports it: press on track 1's handle, drag down.
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto start = window->getLocalPoint (handle, handle->getLocalBounds().getCentre()).toFloat();
+    const auto mouse = [&] (juce::Point<float> at, juce::ModifierKeys mods) {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+        pumpMessages (30);
+    };
+    const auto down = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+    mouse (start, {});
+    mouse (start, down);
+
+    for (int step = 1; step <= 6; ++step)
+        mouse (start.translated (0.0f, 5.0f * (float) step), down);
+
+    ASSERT_TRUE (workspace.isDragAndDropActive());
+
+    // The image is painted by the workspace itself, not by a window of its own that the desktop
+    // has to clean up after.
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
+    EXPECT_EQ (workspace.getNumChildComponents(), childrenBefore + 1);
+
+    // Over the header, then dropped back on the table.
+    mouse (window->getLocalPoint (&table.getHeader(), table.getHeader().getLocalBounds().getCentre()).toFloat(), down);
+    mouse (start.translated (0.0f, 30.0f), down);
+    mouse (start.translated (0.0f, 30.0f), {});
+    ASSERT_TRUE (pumpUntil ([&] { return ! workspace.isDragAndDropActive(); }));
+    pumpUntil ([&] { return workspace.getNumChildComponents() == childrenBefore; });
+    pumpMessages (300);
+    EXPECT_EQ (workspace.getNumChildComponents(), childrenBefore);
+
+    const auto headerAfter = workspace.createComponentSnapshot (header, true, 1.0f);
+    auto same = headerAfter.getBounds() == headerBefore.getBounds();
+
+    for (int y = 0; same && y < headerBefore.getHeight(); ++y)
+        for (int x = 0; same && x < headerBefore.getWidth(); ++x)
+            same = headerAfter.getPixelAt (x, y) == headerBefore.getPixelAt (x, y);
+
+    EXPECT_TRUE (same);
 }
