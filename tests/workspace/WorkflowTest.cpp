@@ -56,6 +56,19 @@ TEST_F (WorkflowTest, LoadEditUploadDeliversTheWorkFolderAndQuitsWithoutWarning)
     EXPECT_EQ (workspace().getWorkflow().getCustomerId(), "DEMO-1001");
     EXPECT_EQ (workspace().getWorkflow().getProjectId(), "Q-2002");
     EXPECT_EQ (ui.forms[1].box.title, "Track spacing");
+    EXPECT_EQ (ui.forms[1].box.text,
+               "Set the spacing (in seconds) to add between each of your tracks.\r\n\r\nIf you have already added "
+               "custom spacing (silence) to the ends of your files, please choose 0 below.");
+    EXPECT_EQ (ui.forms[1].slider->minimum, 0);
+    EXPECT_EQ (ui.forms[1].slider->maximum, 4);
+    ASSERT_GE (ui.boxes.size(), 3u);
+    EXPECT_EQ (ui.boxes[2].title, "Important!");
+    EXPECT_EQ (ui.boxes[2].icon, MessageIcon::info);
+    EXPECT_EQ (ui.boxes[2].text,
+               "The Vantrell App supports WAV, AIFF, FLAC files at a sample rate of 44.1K.  If you are unable to find "
+               "your files in the \"Open File\" window, then they are not supported by the Vantrell App.\r\n\r\nIf "
+               "you need to upload other file types, you cannot use this Vantrell App. Please go back to the \"Upload "
+               "Method\" page in the Brindelhub and select Tarvex.");
     EXPECT_EQ (ui.forms[1].slider->value, 1); // 75 frames proposed as 1 second
     EXPECT_EQ (StoredSettings::getInstance()->getProperties().getIntValue ("defaultpause"), 150);
     EXPECT_EQ (workspace().getProject().rows.size(), 3u);
