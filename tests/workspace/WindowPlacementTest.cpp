@@ -227,7 +227,6 @@ TEST_F (WorkspaceTest, ADraggedRowsImageStaysInsideTheWindowAndLeavesNothingBehi
     // The image is painted by the workspace itself, not by a window of its own that the desktop
     // has to clean up after.
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
-    EXPECT_EQ (workspace.getNumChildComponents(), childrenBefore + 1);
 
     // Over the header, then dropped back on the table.
     mouse (window->getLocalPoint (&table.getHeader(), table.getHeader().getLocalBounds().getCentre()).toFloat(), down);

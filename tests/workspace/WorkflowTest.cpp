@@ -205,7 +205,7 @@ TEST_F (WorkflowTest, MakeChangesOnDiscOneProposesDiscOneAgain)
     EXPECT_TRUE (ui.scriptFinished());
 }
 
-TEST_F (WorkflowTest, MakeChangesAfterStepTwoGivesBackTheRowsByteForByte)
+TEST_F (WorkflowTest, MakeChangesAfterStepsTwoAndThreeGivesBackTheRowsByteForByte)
 {
     openWorkflow();
     scriptLoadFiles (twoSongs(), demoCustomer);
@@ -224,9 +224,20 @@ TEST_F (WorkflowTest, MakeChangesAfterStepTwoGivesBackTheRowsByteForByte)
     EXPECT_EQ (stateLine(), preparedAfterStep2);
     EXPECT_FALSE (workspace().getPackageState().itemsBeforeChanges.empty());
 
+    // Uploading the standing package writes nothing again.
+    const auto jobsBefore = ui.jobs.size();
+    ui.answer ("Ok").answer ("OK");
+    click ("uploadButton");
+    EXPECT_EQ (stateLine(), preparedAfterStep3);
+    EXPECT_TRUE (workspace().getWorkflow().isUploadCompleted());
+
+    for (auto i = jobsBefore; i < ui.jobs.size(); ++i)
+        EXPECT_EQ (ui.jobs[i].title, "Transfer Progress");
+
     click ("burnButton");
     EXPECT_EQ (stateLine(), loadedState);
     EXPECT_TRUE (workspace().getPackageState().itemsBeforeChanges.empty());
+    EXPECT_FALSE (workspace().getWorkflow().isUploadCompleted());
     EXPECT_EQ (projectJSON(), before);
 }
 
