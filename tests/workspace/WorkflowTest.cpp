@@ -405,8 +405,19 @@ TEST_F (WorkflowTest, CopyCdAsksForTheCustomerEveryTimeAndHostsTheCopyWindow)
     drive.rowsToCopy.push_back (makeRow (track));
     drive.discTitleToCopy = "Copied Album";
 
+    // Leftovers of an earlier copy in the private folder go; the shared folder is not touched.
+    juce::String error;
+    const auto privateFolder = privateTempFolder (error);
+    const auto sharedFile = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("audio.wav");
+    const auto sharedExisted = sharedFile.exists();
+    for (auto* name : { "audio.wav", "data.iso" })
+        ASSERT_TRUE (privateFolder.getChildFile (name).replaceWithText ("left over"));
+
     ui.fillIn (demoCustomer, {}, "Ok");
     click ("startButton");
+    EXPECT_FALSE (privateFolder.getChildFile ("audio.wav").exists());
+    EXPECT_FALSE (privateFolder.getChildFile ("data.iso").exists());
+    EXPECT_EQ (sharedFile.exists(), sharedExisted);
 
     ASSERT_EQ (drive.seen.size(), 1u);
     EXPECT_EQ (drive.seen[0].title, "Copy CD");
@@ -418,8 +429,7 @@ TEST_F (WorkflowTest, CopyCdAsksForTheCustomerEveryTimeAndHostsTheCopyWindow)
     EXPECT_EQ (findChild<juce::TextEditor> (workspace(), "albumTitleEditor").getText(), "Copied Album");
 
     // The copy's temporary files go to the application's private folder, never the shared one.
-    juce::String error;
-    EXPECT_EQ (drive.copyFolder, privateTempFolder (error));
+    EXPECT_EQ (drive.copyFolder, privateFolder);
 
     // Every press asks again, with the previous values.
     ui.answer ("Cancel");
