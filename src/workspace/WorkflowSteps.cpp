@@ -158,11 +158,11 @@ void WorkflowSteps::loadOrCopy()
         loaded = workspace.loadFiles();
     }
 
-    if (loaded)
-    {
-        burnButton->setEnabled (true);
-        uploadButton->setEnabled (true);
-    }
+    // A copy that did not complete leaves no disc to go on with (the project was emptied or holds
+    // part of one); files not chosen leave the rows loaded before as they were.
+    const auto ready = loaded || (state.masterType == 0 && ! workspace.getProject().isEmpty());
+    burnButton->setEnabled (ready);
+    uploadButton->setEnabled (ready);
 
     setEditing (Editing::allowed);
     refreshViews();

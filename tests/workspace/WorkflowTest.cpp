@@ -439,6 +439,15 @@ TEST_F (WorkflowTest, CopyCdAsksForTheCustomerEveryTimeAndHostsTheCopyWindow)
     EXPECT_EQ (ui.forms[1].textFields[1].text, "Q-2002");
     EXPECT_EQ (drive.seen.size(), 1u);
     EXPECT_EQ (workspace().getProject().rows.size(), 1u);
+
+    // A copy that copies nothing leaves no disc to burn or upload.
+    drive.rowsToCopy.clear();
+    ui.fillIn (demoCustomer, {}, "Ok");
+    click ("startButton");
+    EXPECT_EQ (drive.seen.size(), 2u);
+    EXPECT_TRUE (workspace().getProject().isEmpty());
+    EXPECT_EQ (stateLine(), emptyState);
+    EXPECT_TRUE (ui.scriptFinished());
 }
 
 TEST_F (WorkflowTest, WithoutDiscDriveSupportCopyAndBurnSaySo)
