@@ -38,7 +38,7 @@ MainComponent::MainComponent (const WorkspaceServices& services) : interaction (
     // The customer's first project is a freshly reset one (language code 9).
     resetProject();
 
-    commands = std::make_unique<WorkspaceCommands> (*this, undoManager, deviceManager, *services.browser,
+    commands = std::make_unique<WorkspaceCommands> (*this, undoManager, deviceManager, *services.browser, interaction,
                                                     [this] { return isPlaying(); });
 
     setWantsKeyboardFocus (true);

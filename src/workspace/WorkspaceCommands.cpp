@@ -11,9 +11,9 @@ namespace vantrell
 
 WorkspaceCommands::WorkspaceCommands (juce::Component& workspaceComponent, juce::UndoManager& history,
                                       juce::AudioDeviceManager& devices, WebBrowser& browserToUse,
-                                      std::function<bool()> playing)
+                                      UserInteraction& uiToUse, std::function<bool()> playing)
     : workspace (workspaceComponent), undoManager (history), deviceManager (devices), browser (browserToUse),
-      isPlaying (std::move (playing))
+      ui (uiToUse), isPlaying (std::move (playing))
 {
 }
 
@@ -155,8 +155,13 @@ void WorkspaceCommands::openDocument (const juce::String& path)
 {
     const auto server = StoredSettings::documentServer();
 
-    if (server.isNotEmpty())
-        browser.open (juce::URL (server + path));
+    if (server.isEmpty())
+        return;
+
+    const auto address = server + path;
+
+    if (! browser.open (juce::URL (address)))
+        showError (ui, "The document could not be opened in a web browser. You can find it at " + address + ".");
 }
 
 } // namespace vantrell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UserInteraction.h"
 #include "workspace/WebBrowser.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -34,7 +35,8 @@ public:
 
     /** workspace: where the dialogs are centred and whose parents carry the command chain on. */
     WorkspaceCommands (juce::Component& workspace, juce::UndoManager& undoManager,
-                       juce::AudioDeviceManager& deviceManager, WebBrowser& browser, std::function<bool()> isPlaying);
+                       juce::AudioDeviceManager& deviceManager, WebBrowser& browser, UserInteraction& ui,
+                       std::function<bool()> isPlaying);
     ~WorkspaceCommands() override;
 
     /** Registers the commands with the manager, makes this the first target of its commands and
@@ -61,6 +63,7 @@ private:
     juce::UndoManager& undoManager;
     juce::AudioDeviceManager& deviceManager;
     WebBrowser& browser;
+    UserInteraction& ui;
     std::function<bool()> isPlaying;
     juce::ApplicationCommandManager* commandManager = nullptr;
 

@@ -17,10 +17,11 @@ public:
     bool open (const juce::URL& address) override
     {
         opened.add (address.toString (true));
-        return true;
+        return canOpen;
     }
 
     juce::StringArray opened;
+    bool canOpen = true; ///< false: as a desktop without a browser
 };
 
 /** Passes everything to the script and cancels the first long job whose title or status starts

@@ -237,6 +237,14 @@ TEST_F (Commands, DocumentsOpenOnTheDocumentsServer)
     ASSERT_TRUE (juce::URL (browser.opened[1]).readEntireBinaryStream (pdf));
     EXPECT_TRUE (pdf.toString().startsWith ("%PDF-"));
     EXPECT_TRUE (juce::URL (browser.opened[2]).readEntireTextStream().contains ("DDP upload support"));
+
+    // A desktop without a browser: the customer learns where the document is.
+    browser.canOpen = false;
+    ui.answer ("OK");
+    manager().invokeDirectly (WorkspaceCommands::instructions, false);
+    EXPECT_EQ (ui.transcript()[ui.transcript().size() - 1],
+               "Error!|The document could not be opened in a web browser. You can find it at " + standin.serverAddress()
+                   + "/pdf/VantrellApp.pdf.");
 }
 
 TEST_F (Commands, AboutBoxInItsDialogCentredOnTheWorkspace)
