@@ -1,15 +1,11 @@
 #include "app/MainWindow.h"
 
-#include "app/StoredSettings.h"
+#include "app/AboutDialog.h"
 #include "core/AppInfo.h"
+#include "settings/StoredSettings.h"
 
 namespace vantrell
 {
-
-namespace
-{
-constexpr const char* windowStateKey = "lastMainWindowPos";
-}
 
 MainWindow::MainWindow (UserInteraction& ui) : MainWindow (WorkspaceServices { ui }) {}
 
@@ -25,9 +21,12 @@ MainWindow::MainWindow (const WorkspaceServices& services)
 
     // Placed before the workspace asks for the master type, so that the question opens where the
     // window will be. An empty or unusable state (the first run) leaves the centred default.
-    restoreWindowStateFromString (StoredSettings::getInstance()->getProperties().getValue (windowStateKey));
+    restoreWindowStateFromString (StoredSettings::getInstance()->getString (SettingID::lastMainWindowPos));
 
-    auto workspace = std::make_unique<MainComponent> (services);
+    // The about box belongs to the application; the workspace only shows it.
+    auto servicesWithAbout = services;
+    servicesWithAbout.makeAboutBox = [] { return std::make_unique<AboutDialog>(); };
+    auto workspace = std::make_unique<MainComponent> (servicesWithAbout);
     auto& commands = workspace->getCommands();
     commands.attachTo (*commandManager);
 
@@ -46,7 +45,7 @@ MainWindow::~MainWindow()
 {
     setMenuBar (nullptr);
     removeKeyListener (commandManager->getKeyMappings());
-    StoredSettings::getInstance()->getProperties().setValue (windowStateKey, getWindowStateAsString());
+    StoredSettings::getInstance()->set (SettingID::lastMainWindowPos, getWindowStateAsString());
     clearContentComponent();
     commandManager = nullptr;
 }

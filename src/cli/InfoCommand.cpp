@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/TerminalInteraction.h"
-#include "ddp/CDTextPacks.h"
 #include "ddp/DDPReader.h"
+#include "project/CDTextPacks.h"
 #include "project/ProjectFile.h"
 
 #include <iostream>

@@ -1,23 +1,12 @@
 #include "workspace/MainComponent.h"
 
-#include "app/StoredSettings.h"
-#include "app/WebPages.h"
 #include "core/AppInfo.h"
+#include "settings/StoredSettings.h"
+#include "settings/WebPages.h"
 #include "workspace/AttachedCaption.h"
 
 namespace vantrell
 {
-
-namespace
-{
-std::unique_ptr<juce::TextEditor> makeHeaderEditor (const juce::String& id)
-{
-    auto editor = std::make_unique<juce::TextEditor> (id);
-    editor->setComponentID (id);
-    editor->setMultiLine (false);
-    return editor;
-}
-} // namespace
 
 MainComponent::MainComponent (const WorkspaceServices& services) : interaction (services.ui)
 {
@@ -39,7 +28,7 @@ MainComponent::MainComponent (const WorkspaceServices& services) : interaction (
     resetProject();
 
     commands = std::make_unique<WorkspaceCommands> (*this, undoManager, deviceManager, *services.browser, interaction,
-                                                    [this] { return isPlaying(); });
+                                                    services.makeAboutBox, [this] { return isPlaying(); });
 
     setWantsKeyboardFocus (true);
 }
@@ -55,22 +44,8 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::createHeaderFields()
 {
-    albumTitleEditor = makeHeaderEditor ("albumTitleEditor");
-    performerEditor = makeHeaderEditor ("performerEditor");
-    mcnEditor = makeHeaderEditor ("mcnEditor");
-
-    for (auto* editor : { albumTitleEditor.get(), performerEditor.get(), mcnEditor.get() })
-    {
-        addAndMakeVisible (*editor);
-        editor->addListener (this);
-    }
-
-    albumTitleCaption = attachCaption (*this, *albumTitleEditor, "Album Title");
-    performerCaption = attachCaption (*this, *performerEditor, "Performer");
-    mcnCaption = attachCaption (*this, *mcnEditor, "MCN/UPC");
-
-    // The MCN field appears once step 1 has shown that the disc carries one.
-    mcnEditor->setVisible (false);
+    headerFields = std::make_unique<DiscHeaderFields> (*this, session);
+    headerFields->onShownValid = [this] { updateWindowTitle(); };
 
     totalLengthLabel = std::make_unique<juce::Label> ("totalLengthLabel", CDDuration().toString());
     totalLengthLabel->setComponentID ("totalLengthLabel");
@@ -101,7 +76,7 @@ void MainComponent::openAudioDevice (const WorkspaceServices& services)
     if (services.addAudioDeviceTypes)
         services.addAudioDeviceTypes (deviceManager);
 
-    const auto saved = juce::parseXML (StoredSettings::getInstance()->getProperties().getValue ("audioDeviceState"));
+    const auto saved = juce::parseXML (StoredSettings::getInstance()->getString (SettingID::audioDeviceState));
     const auto error = deviceManager.initialise (0, 2, saved.get(), true);
 
     if (error.isNotEmpty())
@@ -119,6 +94,8 @@ void MainComponent::loadTimeline()
 {
     // Nothing plays yet: the timeline is built by the playback chain.
 }
+
+void MainComponent::refreshHeaderFields (bool clearFirst) { headerFields->refreshHeaderFields (clearFirst); }
 
 void MainComponent::showTotalLength (CDDuration total)
 {
@@ -148,13 +125,9 @@ bool MainComponent::canQuit()
 }
 
 //==============================================================================
-void MainComponent::setHeaderEditing (Editing editing)
-{
-    for (auto* editor : { albumTitleEditor.get(), performerEditor.get(), mcnEditor.get() })
-        editor->setReadOnly (editing == Editing::locked);
-}
+void MainComponent::setHeaderEditing (Editing editing) { headerFields->setEditing (editing); }
 
-void MainComponent::showMcnFieldWhenSet() { mcnEditor->setVisible (mcnEditor->getText().trim().isNotEmpty()); }
+void MainComponent::showMcnFieldWhenSet() { headerFields->showMcnFieldWhenSet(); }
 
 void MainComponent::pauseBeforeStep()
 {

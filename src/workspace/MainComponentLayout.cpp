@@ -30,9 +30,7 @@ void MainComponent::resized()
 
     workflow->layOut (layout);
 
-    albumTitleEditor->setBounds (layout.albumTitleEditor);
-    performerEditor->setBounds (layout.performerEditor);
-    mcnEditor->setBounds (layout.mcnEditor);
+    headerFields->setBounds (layout);
     totalLengthLabel->setBounds (layout.totalLengthLabel);
 
     poweredByLabel->setBounds (layout.poweredByLabel);

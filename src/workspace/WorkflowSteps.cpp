@@ -1,6 +1,6 @@
 #include "workspace/WorkflowSteps.h"
 
-#include "app/StoredSettings.h"
+#include "settings/StoredSettings.h"
 #include "core/PrivateTempFolder.h"
 #include "drive/DiscDriveDialogs.h"
 #include "upload/FtpUploader.h"
@@ -34,7 +34,6 @@ Form sliderForm (const juce::String& title, const juce::String& text, int minimu
     return form;
 }
 
-juce::PropertiesFile& settings() { return StoredSettings::getInstance()->getProperties(); }
 } // namespace
 
 WorkflowSteps::WorkflowSteps (juce::Component& component, WorkflowWorkspace& workspaceToUse, const Services& services,
@@ -83,9 +82,9 @@ void WorkflowSteps::askForMasterType()
                                           { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
 
     // Closing the box without a choice counts as individual files.
-    state.masterType = choice == 0 ? 1 : 0;
+    state.masterType = choice == 0 ? MasterType::audioCD : MasterType::individualFiles;
 
-    const auto startText = state.masterType == 1 ? "Copy CD" : "Load Files";
+    const auto startText = state.masterType == MasterType::audioCD ? "Copy CD" : "Load Files";
     startButton->setButtonText (startText);
     startButton->setTooltip (startText);
 }
@@ -122,14 +121,14 @@ void WorkflowSteps::loadOrCopy()
 {
     // A files master keeps a verified customer for the rest of the session; a disc is copied for
     // a customer named afresh each time.
-    const auto askCustomer = state.masterType == 1 || service == nullptr;
+    const auto askCustomer = state.masterType == MasterType::audioCD || service == nullptr;
 
     if (askCustomer && ! askForClientInformation())
         return;
 
     bool loaded = false;
 
-    if (state.masterType == 1)
+    if (state.masterType == MasterType::audioCD)
     {
         loaded = copyFromDisc();
     }
@@ -149,18 +148,19 @@ void WorkflowSteps::loadOrCopy()
                         "Set the spacing (in seconds) to add between each of your tracks.\r\n\r\nIf you have "
                         "already added custom spacing (silence) to the ends of your files, please choose 0 "
                         "below.",
-                        0, 4, settings().getIntValue ("defaultpause", 150) / 75);
+                        0, 4, StoredSettings::getInstance()->getInt (SettingID::defaultPause) / 75);
 
         if (ui.showForm (spacing) != 0)
             return;
 
-        settings().setValue ("defaultpause", spacing.slider->value * 75);
+        StoredSettings::getInstance()->set (SettingID::defaultPause, spacing.slider->value * 75);
         loaded = workspace.loadFiles();
     }
 
     // A copy that did not complete leaves no disc to go on with (the project was emptied or holds
     // part of one); files not chosen leave the rows loaded before as they were.
-    const auto ready = loaded || (state.masterType == 0 && ! workspace.getProject().isEmpty());
+    const auto ready =
+        loaded || (state.masterType == MasterType::individualFiles && ! workspace.getProject().isEmpty());
     burnButton->setEnabled (ready);
     uploadButton->setEnabled (ready);
 

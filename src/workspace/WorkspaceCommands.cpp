@@ -1,7 +1,6 @@
 #include "workspace/WorkspaceCommands.h"
 
-#include "app/AboutDialog.h"
-#include "app/StoredSettings.h"
+#include "settings/StoredSettings.h"
 #include "workspace/HostedDialog.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -11,9 +10,11 @@ namespace vantrell
 
 WorkspaceCommands::WorkspaceCommands (juce::Component& workspaceComponent, juce::UndoManager& history,
                                       juce::AudioDeviceManager& devices, WebBrowser& browserToUse,
-                                      UserInteraction& uiToUse, std::function<bool()> playing)
+                                      UserInteraction& uiToUse,
+                                      std::function<std::unique_ptr<juce::Component>()> aboutBoxMaker,
+                                      std::function<bool()> playing)
     : workspace (workspaceComponent), undoManager (history), deviceManager (devices), browser (browserToUse),
-      ui (uiToUse), isPlaying (std::move (playing))
+      ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)), isPlaying (std::move (playing))
 {
 }
 
@@ -139,16 +140,16 @@ void WorkspaceCommands::showAudioSettings()
     selector.setSize (500, 450);
     runHostedDialog ("Audio Settings", selector, workspace);
 
-    auto& settings = StoredSettings::getInstance()->getProperties();
+    auto& settings = *StoredSettings::getInstance();
     const auto state = deviceManager.createStateXml();
-    settings.setValue ("audioDeviceState", state != nullptr ? state->toString() : juce::String());
-    settings.saveIfNeeded();
+    settings.set (SettingID::audioDeviceState, state != nullptr ? state->toString() : juce::String());
+    settings.getProperties().saveIfNeeded();
 }
 
 void WorkspaceCommands::showAbout()
 {
-    AboutDialog aboutBox;
-    runHostedDialog ("About", aboutBox, workspace);
+    if (auto aboutBox = makeAboutBox != nullptr ? makeAboutBox() : nullptr)
+        runHostedDialog ("About", *aboutBox, workspace);
 }
 
 void WorkspaceCommands::openDocument (const juce::String& path)

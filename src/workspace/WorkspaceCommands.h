@@ -36,7 +36,7 @@ public:
     /** workspace: where the dialogs are centred and whose parents carry the command chain on. */
     WorkspaceCommands (juce::Component& workspace, juce::UndoManager& undoManager,
                        juce::AudioDeviceManager& deviceManager, WebBrowser& browser, UserInteraction& ui,
-                       std::function<bool()> isPlaying);
+                       std::function<std::unique_ptr<juce::Component>()> makeAboutBox, std::function<bool()> isPlaying);
     ~WorkspaceCommands() override;
 
     /** Registers the commands with the manager, makes this the first target of its commands and
@@ -64,6 +64,7 @@ private:
     juce::AudioDeviceManager& deviceManager;
     WebBrowser& browser;
     UserInteraction& ui;
+    std::function<std::unique_ptr<juce::Component>()> makeAboutBox;
     std::function<bool()> isPlaying;
     juce::ApplicationCommandManager* commandManager = nullptr;
 

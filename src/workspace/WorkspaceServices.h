@@ -5,6 +5,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vantrell
 {
@@ -21,6 +22,9 @@ struct WorkspaceServices
 
     /** Ends the application at once (the customer chose "No - Exit Software"). */
     std::function<void()> quitApplication = [] { juce::JUCEApplicationBase::quit(); };
+
+    /** Makes the content of the "About" window (the application's own about box). */
+    std::function<std::unique_ptr<juce::Component>()> makeAboutBox;
 
     /** Adds device types to the device manager before the output opens; none: the platform's own. */
     std::function<void (juce::AudioDeviceManager&)> addAudioDeviceTypes;

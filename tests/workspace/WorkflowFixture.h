@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StoredSettings.h"
+#include "settings/StoredSettings.h"
 #include "drive/DiscDriveDialogs.h"
 #include "project/ProjectFile.h"
 #include "support/AudioFixtures.h"
