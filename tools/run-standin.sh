@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the stand-in manufacturer service (web service and FTP server) on 127.0.0.1 in the
-# background and prints its address and the demo customer and project IDs.
-#   --point-app       also sets the application's web service address (settings key
-#                     "webserviceserver") to the stand-in; run it while the application is closed.
+# background and prints its addresses (web service, documents, FTP server, where each disc's upload
+# lands) and the demo customer and project IDs.
+#   --point-app       also sets the application's web service and documents addresses (settings
+#                     keys "webserviceserver" and "documentserver") to the stand-in; run it while
+#                     the application is closed.
 #   --pid-file FILE   writes the service's process ID to FILE, for scripts that stop it later.
 # Other arguments go to the service, e.g. --http-port 8080 for a fixed address.
 set -euo pipefail
@@ -42,11 +44,13 @@ import xml.etree.ElementTree as ET
 ready, pid, state = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
 point_app, settings = sys.argv[4] == "1", sys.argv[5]
 server = ready["server"]
-print("Stand-in manufacturer service running (pid %s); uploads land below %s/root/ftp" % (pid, state))
+print("Stand-in manufacturer service running (pid %s)" % pid)
 print("  web server:  %s   (service %s/qvtutilities/QVTService.asmx/)" % (server, server))
-print("  FTP server:  127.0.0.1:%d" % ready["ftp"])
+for path in ready["documents"]:
+    print("  document:    %s%s" % (server, path))
+print("  FTP server:  127.0.0.1:%d, uploads land below %s/root/ftp/<FTP user>/<remote folder>" % (ready["ftp"], state))
 for p in ready["projects"]:
-    kind = "multi-disc set" if p["multiDisc"] else "single disc"
+    kind = "multi-disc set: disc N goes to <remote folder>/discN/" if p["multiDisc"] else "single disc"
     print("  demo customer ID: %-10s project ID: %-8s (%s)" % (p["customerID"], p["projectID"], kind))
 first = ready["projects"][0]
 print("Upload a fileset from the command line:")
@@ -64,15 +68,17 @@ if point_app:
                             ("defaulttablelayout", ""), ("lastMainWindowPos", ""), ("timedisplay", "1"),
                             ("audioDeviceState", "")):
             ET.SubElement(root, "VALUE", {"name": name, "val": value})
-    entry = next((e for e in root.findall("VALUE") if e.get("name") == "webserviceserver"), None)
-    if entry is None:
-        entry = ET.SubElement(root, "VALUE", {"name": "webserviceserver"})
-    entry.set("val", server)
+    for key in ("webserviceserver", "documentserver"):
+        entry = next((e for e in root.findall("VALUE") if e.get("name") == key), None)
+        if entry is None:
+            entry = ET.SubElement(root, "VALUE", {"name": key})
+        entry.set("val", server)
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     ET.ElementTree(root).write(settings, encoding="UTF-8", xml_declaration=True)
-    print("The application now uses this web service (settings key \"webserviceserver\" in %s)" % settings)
+    print("The application now uses this web service and its documents (settings keys \"webserviceserver\" "
+          "and \"documentserver\" in %s)" % settings)
 else:
-    print("Point the application at it: tools/run-standin.sh --point-app, or set the settings key "
-          "\"webserviceserver\" to %s" % server)
+    print("Point the application at it: tools/run-standin.sh --point-app, or set the settings keys "
+          "\"webserviceserver\" and \"documentserver\" to %s" % server)
 print("Stop it with: kill %s; rm -rf %s" % (pid, state))
 PY

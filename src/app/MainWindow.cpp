@@ -1,12 +1,15 @@
 #include "app/MainWindow.h"
 
+#include "app/AboutDialog.h"
 #include "core/AppInfo.h"
 #include "settings/StoredSettings.h"
 
 namespace vantrell
 {
 
-MainWindow::MainWindow (UserInteraction& ui)
+MainWindow::MainWindow (UserInteraction& ui) : MainWindow (WorkspaceServices { ui }) {}
+
+MainWindow::MainWindow (const WorkspaceServices& services)
     : DocumentWindow (appName, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
 {
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
@@ -16,19 +19,25 @@ MainWindow::MainWindow (UserInteraction& ui)
     setUsingNativeTitleBar (true);
     centreWithSize (921, 610);
 
-    auto workspace = std::make_unique<MainComponent> (ui);
+    // Placed before the workspace asks for the master type, so that the question opens where the
+    // window will be. An empty or unusable state (the first run) leaves the centred default.
+    restoreWindowStateFromString (StoredSettings::getInstance()->getString (SettingID::lastMainWindowPos));
+
+    // The about box belongs to the application; the workspace only shows it.
+    auto servicesWithAbout = services;
+    servicesWithAbout.makeAboutBox = [] { return std::make_unique<AboutDialog>(); };
+    auto workspace = std::make_unique<MainComponent> (servicesWithAbout);
+    auto& commands = workspace->getCommands();
+    commands.attachTo (*commandManager);
 
     if (auto* application = juce::JUCEApplication::getInstance())
         commandManager->registerAllCommandsForTarget (application);
 
     addKeyListener (commandManager->getKeyMappings());
     setContentOwned (workspace.release(), false);
+    setMenuBar (&commands);
 
     getWorkspace().updateWindowTitle();
-
-    // An empty or unusable state (the first run) leaves the centred default.
-    restoreWindowStateFromString (StoredSettings::getInstance()->getString (SettingID::lastMainWindowPos));
-
     setVisible (true);
 }
 

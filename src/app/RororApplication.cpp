@@ -4,6 +4,7 @@
 #include "app/SplashDialogWindow.h"
 #include "app/WindowInteraction.h"
 #include "core/AppInfo.h"
+#include "drive/ui/DriveDialogFactory.h"
 #include "settings/StoredSettings.h"
 #include "style/TevranoLookAndFeel.h"
 
@@ -36,13 +37,17 @@ void RororApplication::initialise (const juce::String&)
         splashWindow.runModalLoop();
     }
 
-    mainWindow = std::make_unique<MainWindow> (interaction);
+    discDrives = DriveDialogFactory::createForSettings (interaction);
+    WorkspaceServices services { interaction };
+    services.discDrive = discDrives.get();
+    mainWindow = std::make_unique<MainWindow> (services);
     mainWindow->setVisible (true);
 }
 
 void RororApplication::shutdown()
 {
     mainWindow = nullptr;
+    discDrives = nullptr;
     StoredSettings::deleteInstance();
 }
 

@@ -48,6 +48,7 @@ public:
 private:
     std::unique_ptr<UserInteraction> ownInteraction;
     UserInteraction& interaction;
+    std::unique_ptr<DiscDriveDialogs> discDrives; ///< outlives the window that hosts its dialogs
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RororApplication)

@@ -1,5 +1,7 @@
 #include "app/WindowInteraction.h"
 
+#include "app/MainWindow.h"
+
 namespace vantrell
 {
 
@@ -55,18 +57,97 @@ WindowInteraction::WindowInteraction (juce::Component* componentToCentreAround) 
 {
 }
 
-int WindowInteraction::showMessage (const MessageBox& box)
+juce::Component* WindowInteraction::findCentreComponent() const
 {
-    juce::AlertWindow window (box.title, box.text, toJuceIcon (box.icon), centreAround.getComponent());
+    if (auto* given = centreAround.getComponent())
+        return given;
 
+    // Every box belongs to the main window, also while it is being built (the master-type
+    // question), so that boxes never open somewhere else on the screen.
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* mainWindow = dynamic_cast<MainWindow*> (desktop.getComponent (i)))
+            return mainWindow;
+
+    return nullptr;
+}
+
+int WindowInteraction::runBox (juce::AlertWindow& window, const juce::StringArray& buttons)
+{
     // Return values are 1-based: 0 is what the window gives when it is closed without a choice.
-    for (int i = 0; i < box.buttons.size(); ++i)
+    for (int i = 0; i < buttons.size(); ++i)
     {
-        const auto key = i == 0 ? juce::KeyPress (juce::KeyPress::returnKey) : juce::KeyPress();
-        window.addButton (box.buttons[i], i + 1, key);
+        const auto key = i == 0                                       ? juce::KeyPress (juce::KeyPress::returnKey)
+                         : buttons[i].startsWithIgnoreCase ("Cancel") ? juce::KeyPress (juce::KeyPress::escapeKey)
+                                                                      : juce::KeyPress();
+        window.addButton (buttons[i], i + 1, key);
     }
 
     return window.runModalLoop() - 1;
+}
+
+int WindowInteraction::showMessage (const MessageBox& box)
+{
+    juce::AlertWindow window (box.title, box.text, toJuceIcon (box.icon), findCentreComponent());
+    return runBox (window, box.buttons);
+}
+
+int WindowInteraction::showForm (Form& form)
+{
+    const auto& box = form.box;
+    juce::AlertWindow window (box.title, box.text, toJuceIcon (box.icon), findCentreComponent());
+
+    // Without a message the first field would start beside the icon: it starts below it.
+    juce::Component belowIcon;
+
+    if (box.text.isEmpty() && box.icon != MessageIcon::none)
+    {
+        belowIcon.setSize (1, 24);
+        window.addCustomComponent (&belowIcon);
+    }
+
+    for (auto& field : form.textFields)
+        window.addTextEditor (field.name, field.text, field.caption);
+
+    // The slider sits in a holder of its own width, as a custom component keeps its size.
+    juce::Component sliderHolder;
+    juce::Slider slider (juce::Slider::IncDecButtons, juce::Slider::TextBoxRight);
+
+    if (form.slider.has_value())
+    {
+        slider.setComponentID ("formSlider");
+        slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 50, 16);
+        slider.setRange (form.slider->minimum, form.slider->maximum, 1.0);
+        slider.setValue (form.slider->value, juce::dontSendNotification);
+        sliderHolder.setSize (240, 16);
+        slider.setBounds (80, 0, 120, 16);
+        sliderHolder.addAndMakeVisible (slider);
+        window.addCustomComponent (&sliderHolder);
+    }
+
+    // Unnamed: the window would show a custom component's name above it.
+    juce::Label note ({}, form.note);
+
+    if (form.note.isNotEmpty())
+    {
+        note.setComponentID ("formNote");
+        note.setJustificationType (juce::Justification::topLeft);
+        note.setSize (1, 72);
+        window.addCustomComponent (&note);
+        // As wide as the window's fields, which the window knows only once the note is in.
+        note.setSize (window.proportionOfWidth (0.8f), 72);
+    }
+
+    const auto choice = runBox (window, box.buttons);
+
+    for (auto& field : form.textFields)
+        field.text = window.getTextEditorContents (field.name);
+
+    if (form.slider.has_value())
+        form.slider->value = juce::roundToInt (slider.getValue());
+
+    return choice;
 }
 
 juce::Array<juce::File> WindowInteraction::chooseFiles (const FileChooserRequest& request)
@@ -89,7 +170,7 @@ juce::Array<juce::File> WindowInteraction::chooseFiles (const FileChooserRequest
 
 bool WindowInteraction::runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job)
 {
-    JobProgressWindow progressWindow (window, job, centreAround.getComponent());
+    JobProgressWindow progressWindow (window, job, findCentreComponent());
     return progressWindow.runThread();
 }
 

@@ -3,6 +3,8 @@
 namespace vantrell
 {
 
+int UserInteraction::showForm (Form& form) { return showMessage (form.box); }
+
 void showError (UserInteraction& ui, const juce::String& text)
 {
     ui.showMessage ({ MessageIcon::warning, "Error!", text, { "OK" } });

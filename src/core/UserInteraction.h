@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace vantrell
 {
@@ -23,6 +25,33 @@ struct MessageBox
     juce::String title;
     juce::String text;
     juce::StringArray buttons;
+};
+
+/** A text field of a form, with its caption; text is the initial text, and the typed text once
+    the form was answered. */
+struct FormTextField
+{
+    juce::String name;
+    juce::String caption;
+    juce::String text;
+};
+
+/** A whole-number slider of a form; value is the initial value, and the chosen one once the form
+    was answered. */
+struct FormSlider
+{
+    int minimum = 0;
+    int maximum = 0;
+    int value = 0;
+};
+
+/** A message box the user fills in: its text fields, an optional slider and a note below them. */
+struct Form
+{
+    MessageBox box;
+    std::vector<FormTextField> textFields;
+    std::optional<FormSlider> slider;
+    juce::String note;
 };
 
 /** What a file chooser asks for. */
@@ -76,6 +105,11 @@ public:
     /** Shows the box modally and returns the index of the chosen button, or -1 when the box
         was closed without choosing one. */
     virtual int showMessage (const MessageBox& box) = 0;
+
+    /** Shows the form modally, puts what the user entered into its fields and returns the index
+        of the chosen button, or -1 when it was closed without choosing one. A user interface
+        without fields (the terminal) shows the box and keeps the proposed values. */
+    virtual int showForm (Form& form);
 
     /** Returns the chosen files (or folder), or an empty array when the user cancelled. */
     virtual juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) = 0;

@@ -34,6 +34,7 @@ const std::vector<SettingEntry>& settingTable()
         { SettingID::incIsrc, "incISRC", 1, false },
         { SettingID::webServiceServer, "webserviceserver", "", false },
         { SettingID::imageDriveFolder, "imagedrivefolder", juce::var(), false },
+        { SettingID::documentServer, "documentserver", "", false },
     };
 
     return table;

@@ -20,7 +20,8 @@ enum class SettingID
     audioDeviceState,   ///< the audio output device setup, as the device manager's state XML
     incIsrc,            ///< the step of the incrementing ISRC (see isrcStepForSetting); never written
     webServiceServer,   ///< the manufacturer's web-service server, set by hand for a test server; never written
-    imageDriveFolder    ///< the disc-image drive's folder; empty: no image drive; unset: the drives' default folder
+    imageDriveFolder,   ///< the disc-image drive's folder; empty: no image drive; unset: the drives' default folder
+    documentServer      ///< the manufacturer's documents server, set by hand for a test server; never written
 };
 
 /** The name under which the setting is stored. */

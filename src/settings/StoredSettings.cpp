@@ -43,6 +43,19 @@ juce::String StoredSettings::webServiceBaseUrl()
     return vantrell::webServiceBaseUrl (server.isNotEmpty() ? server : juce::String (defaultWebServiceServer));
 }
 
+juce::String StoredSettings::documentServer()
+{
+    auto server = getInstance()->getString (SettingID::documentServer).trim();
+
+    if (server.isEmpty())
+        server = defaultWebServiceServer;
+
+    while (server.endsWithChar ('/'))
+        server = server.dropLastCharacters (1);
+
+    return server;
+}
+
 juce::String StoredSettings::getString (SettingID id) const
 {
     return properties->getValue (getSettingKey (id), getSettingDefault (id).toString());

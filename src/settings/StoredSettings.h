@@ -44,6 +44,11 @@ public:
         followed by the service's fixed path. */
     static juce::String webServiceBaseUrl();
 
+    /** The manufacturer's documents server, e.g. "https://host", without a trailing "/": the server
+        named by "documentserver" (set by hand for a test server; the program never writes it),
+        else the built-in server of the web service. */
+    static juce::String documentServer();
+
 private:
     void open();
 

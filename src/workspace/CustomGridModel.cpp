@@ -52,6 +52,10 @@ CustomGridModel::CustomGridModel (GridWorkspace& ws, CDItem& p) : workspace (ws)
 
 CustomGridModel::~CustomGridModel()
 {
+    // A row the mouse gave the focus to would be asked for its state by the accessibility
+    // handlers while the table is half gone: the focus leaves the table first.
+    grid->giveAwayKeyboardFocus();
+
     // The cells listen to this model and refer to the grid: they go first.
     grid = nullptr;
 }

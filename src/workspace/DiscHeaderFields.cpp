@@ -201,4 +201,13 @@ void DiscHeaderFields::offerPerformerForAllTracks (const juce::String& performer
         setAllTrackPerformers (session, performer);
 }
 
+//==============================================================================
+void DiscHeaderFields::setEditing (Editing editing)
+{
+    for (auto* editor : { albumTitleEditor.get(), performerEditor.get(), mcnEditor.get() })
+        editor->setReadOnly (editing == Editing::locked);
+}
+
+void DiscHeaderFields::showMcnFieldWhenSet() { mcnEditor->setVisible (mcnEditor->getText().trim().isNotEmpty()); }
+
 } // namespace vantrell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/ProjectSession.h"
+#include "workspace/WorkflowWorkspace.h"
 #include "workspace/WorkspaceLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,6 +32,12 @@ public:
 
     /** Selects the MCN's check digit, so that the customer sees what a question is about. */
     void selectMcnCheckDigit();
+
+    /** Makes the three fields editable or read-only. */
+    void setEditing (Editing editing);
+
+    /** Shows the MCN field exactly when its text, trimmed, is not empty. */
+    void showMcnFieldWhenSet();
 
     /** Puts the fields where the layout says. */
     void setBounds (const WorkspaceLayout& layout);

@@ -1,40 +1,35 @@
 #include "workspace/MainComponent.h"
 
 #include "core/AppInfo.h"
+#include "settings/StoredSettings.h"
 #include "settings/WebPages.h"
 #include "workspace/AttachedCaption.h"
 
 namespace vantrell
 {
 
-namespace
-{
-constexpr juce::uint32 stepButtonGreen = 0xff00863e;
-
-std::unique_ptr<juce::TextButton> makeStepButton (const juce::String& id, const juce::String& text)
-{
-    auto button = std::make_unique<juce::TextButton> (text, text);
-    button->setComponentID (id);
-    button->setColour (juce::TextButton::buttonColourId, juce::Colour (stepButtonGreen));
-    button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (stepButtonGreen));
-    return button;
-}
-} // namespace
-
-MainComponent::MainComponent (UserInteraction& ui) : interaction (ui)
+MainComponent::MainComponent (const WorkspaceServices& services) : interaction (services.ui)
 {
     createHeaderFields();
     createFooter();
-    createStepButtons();
-    askForMasterType();
+
+    const WorkflowSteps::Services workflowServices { services.ui, services.discDrive,
+                                                     StoredSettings::webServiceBaseUrl(), services.quitApplication };
+    workflow =
+        std::make_unique<WorkflowSteps> (*this, *this, workflowServices, packageState, uploadPackage, startupCipher);
+    workflow->askForMasterType();
     createGrid();
-    transportPanel = std::make_unique<TransportPanel> (*this, project, *grid, interaction);
+    transportPanel =
+        std::make_unique<TransportPanel> (*this, project, *grid, interaction, services.addAudioDeviceTypes);
 
     applicationName = appName;
     updateWindowTitle();
 
     // The customer's first project is a freshly reset one (language code 9).
     resetProject();
+
+    commands = std::make_unique<WorkspaceCommands> (*this, undoManager, getAudioDeviceManager(), *services.browser,
+                                                    interaction, services.makeAboutBox, [this] { return isPlaying(); });
 
     setWantsKeyboardFocus (true);
 }
@@ -77,44 +72,6 @@ void MainComponent::createFooter()
         addAndMakeVisible (*infoLink);
 }
 
-void MainComponent::createStepButtons()
-{
-    startButton = makeStepButton ("startButton", "Load Files");
-    burnButton = makeStepButton ("burnButton", "Burn Test CD");
-    uploadButton = makeStepButton ("uploadButton", "Upload");
-
-    for (auto* button : { startButton.get(), burnButton.get(), uploadButton.get() })
-        addAndMakeVisible (*button);
-
-    startCaption = attachCaption (*this, *startButton, "Step 1");
-    burnCaption = attachCaption (*this, *burnButton, "Step 2");
-    uploadCaption = attachCaption (*this, *uploadButton, "Step 3");
-
-    burnButton->setEnabled (false);
-    uploadButton->setEnabled (false);
-
-    optionalLabel = std::make_unique<juce::Label> ("optionalLabel", "* optional");
-    optionalLabel->setComponentID ("optionalLabel");
-    optionalLabel->setEditable (false);
-    addAndMakeVisible (*optionalLabel);
-}
-
-void MainComponent::askForMasterType()
-{
-    const auto choice =
-        interaction.showMessage ({ MessageIcon::question,
-                                   "Master Type",
-                                   "Please specify what type of master you want to use as a source.",
-                                   { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
-
-    // Closing the box without a choice counts as individual files.
-    packageState.masterType = choice == 0 ? MasterType::audioCD : MasterType::individualFiles;
-
-    const auto startText = packageState.masterType == MasterType::audioCD ? "Copy CD" : "Load Files";
-    startButton->setButtonText (startText);
-    startButton->setTooltip (startText);
-}
-
 //==============================================================================
 void MainComponent::refreshProject()
 {
@@ -139,7 +96,7 @@ void MainComponent::updateWindowTitle()
 
 bool MainComponent::canQuit()
 {
-    if (project.isEmpty() || uploadCompleted)
+    if (project.isEmpty() || workflow->isUploadCompleted())
         return true;
 
     const auto choice = interaction.showMessage (
@@ -152,5 +109,12 @@ bool MainComponent::canQuit()
     // "OK" keeps the customer here to finish step 3; "Exit" or closing the box lets go.
     return choice != 0;
 }
+
+//==============================================================================
+void MainComponent::setHeaderEditing (Editing editing) { headerFields->setEditing (editing); }
+
+void MainComponent::showMcnFieldWhenSet() { headerFields->showMcnFieldWhenSet(); }
+
+void MainComponent::pauseBeforeStep() { pausePlaying(); }
 
 } // namespace vantrell

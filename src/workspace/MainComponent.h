@@ -10,7 +10,11 @@
 #include "workspace/CustomGridModel.h"
 #include "workspace/DiscHeaderFields.h"
 #include "workspace/GridWorkspace.h"
+#include "workspace/WorkflowSteps.h"
+#include "workspace/WorkflowWorkspace.h"
+#include "workspace/WorkspaceCommands.h"
 #include "workspace/WorkspaceLayout.h"
+#include "workspace/WorkspaceServices.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,7 +29,8 @@ namespace vantrell
     Its member functions are split by concern over several files: MainComponent.cpp (building,
     tearing down, the project view), MainComponentLayout.cpp (layout and painting),
     MainComponentGrid.cpp (the track grid) and MainComponentPackage.cpp (the upload package in
-    its work folder).
+    its work folder). The step buttons with the workflow (WorkflowSteps) and the menu bar with
+    its commands (WorkspaceCommands) are parts of their own that it owns and wires.
 
     Everything here runs on the message thread.
 */
@@ -33,12 +38,13 @@ class MainComponent final : public juce::Component,
                             public ProjectView,
                             public GridWorkspace,
                             public PackageWorkspace,
+                            public WorkflowWorkspace,
                             public juce::DragAndDropContainer
 {
 public:
-    /** Builds the workspace and asks for the master type through ui, which also carries every
-        later message box of the workspace. */
-    explicit MainComponent (UserInteraction& ui);
+    /** Builds the workspace and asks for the master type through the services' user interaction,
+        which also carries every later message box of the workspace. */
+    explicit MainComponent (const WorkspaceServices& services);
     ~MainComponent() override;
 
     //==============================================================================
@@ -63,15 +69,18 @@ public:
     void showTotalLength (CDDuration total) override;
 
     /** Sets the top-level window's title to the application's name. */
-    void updateWindowTitle();
+    void updateWindowTitle() override;
 
     /** Asked before the application quits: a non-empty project whose upload has not been
         completed needs the customer's confirmation ("Exit"). */
     bool canQuit();
 
     //==============================================================================
-    CDItem& getProject() noexcept { return project; }
+    CDItem& getProject() noexcept override { return project; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
+    /** The cipher of this run's DDP control files (DDPID, DDPMS, PQDESCR). */
+    const ControlFileCipher& getStartupCipher() const noexcept { return startupCipher; }
 
     /** Where each part of the workspace goes at the current size. */
     WorkspaceLayout computeLayout() const;
@@ -81,7 +90,7 @@ public:
 
     /** Asks for audio files and adds them after the selected track as one undo step; true when
         rows were added. */
-    bool loadFiles();
+    bool loadFiles() override;
 
     CustomGridModel& getGrid() noexcept { return *grid; }
 
@@ -128,6 +137,24 @@ public:
     void showReloadedProject() override;
     void disableStartButton() override;
 
+    //==============================================================================
+    // The workflow and the menus (MainComponent.cpp)
+
+    ProjectView& getProjectView() override { return *this; }
+    void setHeaderEditing (Editing editing) override;
+    void showMcnFieldWhenSet() override;
+    void pauseBeforeStep() override;
+
+    WorkflowSteps& getWorkflow() noexcept { return *workflow; }
+
+    /** The menu-bar model and command target that the main window installs. */
+    WorkspaceCommands& getCommands() noexcept { return *commands; }
+
+    juce::AudioDeviceManager& getAudioDeviceManager() noexcept
+    {
+        return transportPanel->getAudioOutput().getDeviceManager();
+    }
+
     /** The workflow state around the package: locking, the customer's rows, the work folder. */
     const PackageState& getPackageState() const noexcept { return packageState; }
 
@@ -136,8 +163,6 @@ private:
     // Building (MainComponent.cpp)
     void createHeaderFields();
     void createFooter();
-    void createStepButtons();
-    void askForMasterType();
 
     //==============================================================================
     // The track grid (MainComponentGrid.cpp)
@@ -160,18 +185,17 @@ private:
     PackageState packageState; ///< masterType, editingLocked, itemsBeforeChanges, workFolder
     UploadPackage uploadPackage { project, interaction, startupCipher, *this, packageState };
 
-    bool uploadCompleted = false;
     juce::String applicationName;
 
     std::unique_ptr<DiscHeaderFields> headerFields;
     std::unique_ptr<juce::Label> totalLengthLabel, totalLengthCaption;
     std::unique_ptr<juce::Label> poweredByLabel;
     std::unique_ptr<juce::HyperlinkButton> infoLink;
-    std::unique_ptr<juce::TextButton> startButton, burnButton, uploadButton;
-    std::unique_ptr<juce::Label> startCaption, burnCaption, uploadCaption;
-    std::unique_ptr<juce::Label> optionalLabel;
     std::unique_ptr<CustomGridModel> grid;
     std::unique_ptr<TransportPanel> transportPanel;
+
+    std::unique_ptr<WorkflowSteps> workflow;
+    std::unique_ptr<WorkspaceCommands> commands;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -19,7 +19,8 @@ WorkspaceLayout MainComponent::computeLayout() const
     input.topOffset = getY();
     input.poweredByTextWidth = textWidth (*poweredByLabel, poweredByLabel->getText());
     input.infoLinkTextWidth = textWidth (*poweredByLabel, infoLink->getButtonText());
-    input.optionalTextWidth = textWidth (*optionalLabel, optionalLabel->getText());
+    auto& optionalLabel = workflow->getOptionalLabel();
+    input.optionalTextWidth = textWidth (optionalLabel, optionalLabel.getText());
     return WorkspaceLayout::compute (input);
 }
 
@@ -27,16 +28,13 @@ void MainComponent::resized()
 {
     const auto layout = computeLayout();
 
-    startButton->setBounds (layout.startButton);
-    burnButton->setBounds (layout.burnButton);
-    uploadButton->setBounds (layout.uploadButton);
+    workflow->layOut (layout);
 
     headerFields->setBounds (layout);
     totalLengthLabel->setBounds (layout.totalLengthLabel);
 
     poweredByLabel->setBounds (layout.poweredByLabel);
     infoLink->setBounds (layout.infoLink);
-    optionalLabel->setBounds (layout.optionalLabel);
     grid->setBounds (layout.grid);
     transportPanel->setBounds (layout);
 }

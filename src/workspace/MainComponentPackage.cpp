@@ -18,7 +18,7 @@ void MainComponent::resetProject()
 
     // The history's actions point at rows that are gone now.
     undoManager.clearUndoHistory();
-    uploadCompleted = false;
+    workflow->clearUploadCompleted();
 }
 
 void MainComponent::showReloadedProject()
@@ -31,7 +31,7 @@ void MainComponent::showReloadedProject()
     loadTimeline();
 }
 
-void MainComponent::disableStartButton() { startButton->setEnabled (false); }
+void MainComponent::disableStartButton() { workflow->disableStartButton(); }
 
 void MainComponent::deleteWorkFolder()
 {

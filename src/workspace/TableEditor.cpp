@@ -91,7 +91,9 @@ void TableEditor::startRowDrag (const juce::MouseEvent& e)
     int x = 0, y = 0;
     auto snapshot = grid.createSnapshotOfRows (selected, x, y);
     snapshot.getImage().multiplyAllAlphas (0.6f);
-    model.getDragContainer().startDragging (description, &grid, snapshot, true);
+    // Rows are only ever dropped on this grid: the image is painted inside the workspace, which
+    // repaints what it covered, rather than by a window of its own that left its picture behind.
+    model.getDragContainer().startDragging (description, &grid, snapshot, false);
 }
 
 void TableEditor::mouseUp (const juce::MouseEvent& e)

@@ -23,11 +23,11 @@ std::unique_ptr<TransportButton> makeTransportButton (TransportButton::SymbolKin
 } // namespace
 
 TransportPanel::TransportPanel (juce::Component& workspaceToUse, CDItem& projectToUse, CustomGridModel& gridToUse,
-                                UserInteraction& uiToUse)
+                                UserInteraction& uiToUse, const AudioOutput::DeviceTypeAdder& addDeviceTypes)
     : workspace (workspaceToUse), project (projectToUse), grid (gridToUse), ui (uiToUse)
 {
     previewThread.startThread();
-    output = std::make_unique<AudioOutput> (transport, ui);
+    output = std::make_unique<AudioOutput> (transport, ui, addDeviceTypes);
 
     positionLabel = std::make_unique<PositionLabel>();
     positionLabel->setComponentID ("positionLabel");

@@ -26,8 +26,10 @@ namespace vantrell
 class TransportPanel final : private juce::Button::Listener, private juce::Timer
 {
 public:
-    /** Builds the controls as children of workspace and opens the audio output. */
-    TransportPanel (juce::Component& workspace, CDItem& project, CustomGridModel& grid, UserInteraction& ui);
+    /** Builds the controls as children of workspace and opens the audio output, with the device
+        types that addDeviceTypes (if any) adds to the platform's own. */
+    TransportPanel (juce::Component& workspace, CDItem& project, CustomGridModel& grid, UserInteraction& ui,
+                    const AudioOutput::DeviceTypeAdder& addDeviceTypes = {});
     ~TransportPanel() override;
 
     /** Places the buttons, the label and the slider where the workspace's layout puts them. */

@@ -96,6 +96,20 @@ std::unique_ptr<juce::XmlElement> ScopedSettingsFolder::flushAndRead() const
     return juce::parseXML (StoredSettings::getSettingsFile());
 }
 
+void saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile ("screenshots");
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (
+        component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), out);
+}
+
 juce::Colour pixelOf (juce::Component& component, int x, int y)
 {
     const auto snapshot = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);

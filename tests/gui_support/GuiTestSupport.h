@@ -69,6 +69,10 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScopedSettingsFolder)
 };
 
+/** Writes the component as drawn now to NAME.png in a "screenshots" folder beside the test
+    binary, for a reviewer to look at (not compared by any test). */
+void saveScreenshot (juce::Component& component, const juce::String& name);
+
 /** The colour of one pixel of a component as drawn now. */
 juce::Colour pixelOf (juce::Component& component, int x, int y);
 

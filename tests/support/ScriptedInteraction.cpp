@@ -12,7 +12,7 @@ namespace vantrell::test
 ScriptedInteraction::~ScriptedInteraction()
 {
     for (auto& unused : answers)
-        ADD_FAILURE() << "scripted answer \"" << unused << "\" was never used: its box was not shown";
+        ADD_FAILURE() << "scripted answer \"" << unused.button << "\" was never used: its box was not shown";
 
     if (! fileAnswers.empty())
         ADD_FAILURE() << fileAnswers.size() << " scripted file choice(s) never used: no file chooser was shown";
@@ -23,7 +23,14 @@ ScriptedInteraction::~ScriptedInteraction()
 
 ScriptedInteraction& ScriptedInteraction::answer (const juce::String& buttonText)
 {
-    answers.push_back (buttonText);
+    answers.push_back ({ buttonText, {}, {} });
+    return *this;
+}
+
+ScriptedInteraction& ScriptedInteraction::fillIn (const juce::StringArray& texts, std::optional<int> sliderValue,
+                                                  const juce::String& buttonText)
+{
+    answers.push_back ({ buttonText, texts, sliderValue });
     return *this;
 }
 
@@ -60,24 +67,64 @@ bool ScriptedInteraction::isPlannedJob (const JobWindow& window) const
                                            : cancelPlan->job == (int) jobs.size() - 1;
 }
 
-int ScriptedInteraction::showMessage (const MessageBox& box)
+std::optional<ScriptedInteraction::Answer> ScriptedInteraction::nextAnswer (const MessageBox& box)
 {
     boxes.push_back (box);
 
     if (answers.empty())
     {
         ADD_FAILURE() << "unexpected box: " << box.title << " | " << box.text;
-        return -1;
+        return {};
     }
 
-    const auto wanted = answers.front();
+    auto next = answers.front();
     answers.pop_front();
-    const auto index = box.buttons.indexOf (wanted);
 
-    if (index < 0)
-        ADD_FAILURE() << "box has no button \"" << wanted << "\": " << box.title << " | " << box.text;
+    if (! box.buttons.contains (next.button))
+        ADD_FAILURE() << "box has no button \"" << next.button << "\": " << box.title << " | " << box.text;
 
-    return index;
+    return next;
+}
+
+int ScriptedInteraction::showMessage (const MessageBox& box)
+{
+    const auto next = nextAnswer (box);
+
+    if (! next.has_value())
+        return -1;
+
+    if (next->texts.has_value() || next->sliderValue.has_value())
+        ADD_FAILURE() << "values scripted for a box without fields: " << box.title << " | " << box.text;
+
+    return box.buttons.indexOf (next->button);
+}
+
+int ScriptedInteraction::showForm (Form& form)
+{
+    forms.push_back (form);
+    const auto next = nextAnswer (form.box);
+
+    if (! next.has_value())
+        return -1;
+
+    if (next->texts.has_value())
+    {
+        if ((size_t) next->texts->size() != form.textFields.size())
+            ADD_FAILURE() << "form " << form.box.title << " has " << form.textFields.size() << " text fields";
+        else
+            for (size_t i = 0; i < form.textFields.size(); ++i)
+                form.textFields[i].text = (*next->texts)[(int) i];
+    }
+
+    if (next->sliderValue.has_value())
+    {
+        if (! form.slider.has_value())
+            ADD_FAILURE() << "form " << form.box.title << " has no slider";
+        else
+            form.slider->value = juce::jlimit (form.slider->minimum, form.slider->maximum, *next->sliderValue);
+    }
+
+    return form.box.buttons.indexOf (next->button);
 }
 
 juce::Array<juce::File> ScriptedInteraction::chooseFiles (const FileChooserRequest& request)

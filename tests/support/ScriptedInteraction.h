@@ -25,8 +25,13 @@ public:
     ScriptedInteraction() = default;
     ~ScriptedInteraction() override;
 
-    /** Queues the button text to press in the next box. */
+    /** Queues the button text to press in the next box or form (a form keeps its values). */
     ScriptedInteraction& answer (const juce::String& buttonText);
+
+    /** Queues the answer of the next form: the texts typed into its text fields, in order, and
+        the slider value, then the button pressed. */
+    ScriptedInteraction& fillIn (const juce::StringArray& texts, std::optional<int> sliderValue,
+                                 const juce::String& buttonText);
 
     /** Queues the files the next file chooser returns (empty = cancel). */
     ScriptedInteraction& chooseNext (juce::Array<juce::File> files);
@@ -44,10 +49,12 @@ public:
     ScriptedInteraction& cancelJob (int index, int progressCalls);
 
     int showMessage (const MessageBox& box) override;
+    int showForm (Form& form) override;
     juce::Array<juce::File> chooseFiles (const FileChooserRequest& request) override;
     bool runJob (const JobWindow& window, const std::function<void (JobProgress&)>& job) override;
 
-    std::vector<MessageBox> boxes;
+    std::vector<MessageBox> boxes; ///< every box and every form's box, in the order shown
+    std::vector<Form> forms;       ///< every form as it was shown (with its proposed values)
     std::vector<FileChooserRequest> fileRequests;
     std::vector<JobWindow> jobs;
     std::vector<double> progressValues;
@@ -68,7 +75,17 @@ private:
 
     bool isPlannedJob (const JobWindow& window) const;
 
-    std::deque<juce::String> answers;
+    struct Answer
+    {
+        juce::String button;
+        std::optional<juce::StringArray> texts;
+        std::optional<int> sliderValue;
+    };
+
+    /** The next answer for this box, or nothing (with a test failure) when the script ran out. */
+    std::optional<Answer> nextAnswer (const MessageBox& box);
+
+    std::deque<Answer> answers;
     std::deque<juce::Array<juce::File>> fileAnswers;
     std::optional<CancelPlan> cancelPlan;
 };

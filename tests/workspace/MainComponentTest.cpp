@@ -84,6 +84,7 @@ TEST_F (WorkspaceTest, StartsWithAResetProjectAndTheInitialStates)
 TEST_F (WorkspaceTest, LayoutAt800By600)
 {
     auto& workspace = open();
+    window->setMenuBar (nullptr); // the layout without a top offset; below a menu bar it is the next test's
     window->setSize (800, 600);
     pumpMessages();
     ASSERT_EQ (workspace.getBounds(), juce::Rectangle<int> (0, 0, 800, 600));
@@ -158,6 +159,7 @@ TEST_F (WorkspaceTest, RightColumnKeepsItsPlaceBelowAMenuBar)
 TEST_F (WorkspaceTest, PaintsTheGradientAndTheEngravedFrame)
 {
     auto& workspace = open();
+    window->setMenuBar (nullptr); // the layout without a top offset; below a menu bar it is the next test's
     window->setSize (800, 600);
     pumpMessages();
 

@@ -8,8 +8,12 @@ Runs on 127.0.0.1 only:
     (a "string" element whose text is the escaped ProjectInfo document);
   - a real FTP server (pyftpdlib) with one account per project table entry.
 
-CreateActivities tests the upload for real: every file named in MD5-Checksum.md5 of the project's
-remote folder (and of its discN subfolders) must be there with that checksum.
+  - the manufacturer's two documents that the application's Help and Tech Support menus open:
+    GET /pdf/VantrellApp.pdf (the instructions, a PDF) and GET /faq/ddp-support.asp (a page).
+
+Each disc of a multi-disc set is uploaded into its own folder, discN below the project's remote
+folder. CreateActivities tests the upload for real: every file named in MD5-Checksum.md5 of the
+project's remote folder (and of its discN subfolders) must be there with that checksum.
 For tests, --break-upload NAME:BYTES makes the first upload of NAME lose its data connection
 after BYTES bytes have been stored, --read-limit slows every upload down, and --upload-log FILE
 records each upload, once its data connection has closed, as one JSON line: the command (STOR or
@@ -37,6 +41,38 @@ from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 SERVICE_PATH = "/qvtutilities/QVTService.asmx/"
+INSTRUCTIONS_PATH = "/pdf/VantrellApp.pdf"
+TECH_SUPPORT_PATH = "/faq/ddp-support.asp"
+
+
+def instructions_pdf():
+    """A one-page PDF that names itself, built with a correct cross-reference table."""
+    text = "Zamun Vantrell App - Instructions (stand-in)"
+    stream = "BT /F1 18 Tf 72 720 Td (%s) Tj ET" % text
+    objects = ["<< /Type /Catalog /Pages 2 0 R >>",
+               "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+               "/Resources << /Font << /F1 5 0 R >> >> >>",
+               "<< /Length %d >>\nstream\n%s\nendstream" % (len(stream), stream),
+               "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    out = "%PDF-1.4\n"
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += "%d 0 obj\n%s\nendobj\n" % (number, body)
+    xref = len(out)
+    out += "xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += "".join("%010d 00000 n \n" % o for o in offsets)
+    out += "trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return out.encode("latin-1")
+
+
+TECH_SUPPORT_PAGE = ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>DDP upload support</title></head>"
+                     "<body><h1>DDP upload support (stand-in)</h1><p>Questions about the Vantrell App and DDP "
+                     "uploads go to the manufacturer's support team.</p></body></html>\n").encode("utf-8")
+
+DOCUMENTS = {INSTRUCTIONS_PATH: ("application/pdf", instructions_pdf()),
+             TECH_SUPPORT_PATH: ("text/html; charset=utf-8", TECH_SUPPORT_PAGE)}
 MD5_LIST = "MD5-Checksum.md5"
 MD5_LINE = re.compile(r"^([0-9a-fA-F]{32}) [ *](.+)$")
 
@@ -159,6 +195,14 @@ def make_http_handler(service, verbose):
             query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
             customer = query.get("customerID", [""])[0]
             project = query.get("projectID", [""])[0]
+            if url.path in DOCUMENTS:
+                content_type, data = DOCUMENTS[url.path]
+                self.send_response(200)
+                self.send_header("Content-Type", content_type)
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data)
+                return
             if url.path == SERVICE_PATH + "VerifyUser":
                 body = service.verify_user(customer, project)
             elif url.path == SERVICE_PATH + "CreateActivities":
@@ -290,6 +334,7 @@ def main():
     threading.Thread(target=http.serve_forever, daemon=True).start()
 
     ready = {"http": http_port, "ftp": ftp_port, "server": "http://127.0.0.1:%d" % http_port,
+             "documents": [INSTRUCTIONS_PATH, TECH_SUPPORT_PATH],
              "projects": [{"customerID": p.customer_id, "projectID": p.project_id, "multiDisc": p.multi_disc}
                           for p in service.projects]}
     if args.ready_file:

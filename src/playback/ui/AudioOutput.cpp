@@ -5,8 +5,11 @@
 namespace vantrell
 {
 
-AudioOutput::AudioOutput (juce::AudioSource& source, UserInteraction& ui)
+AudioOutput::AudioOutput (juce::AudioSource& source, UserInteraction& ui, const DeviceTypeAdder& addDeviceTypes)
 {
+    if (addDeviceTypes)
+        addDeviceTypes (deviceManager);
+
     const auto savedState =
         StoredSettings::getInstance()->getProperties().getXmlValue (getSettingKey (SettingID::audioDeviceState));
     const auto error = deviceManager.initialise (0, 2, savedState.get(), true);

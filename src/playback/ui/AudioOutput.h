@@ -19,9 +19,13 @@ namespace vantrell
 class AudioOutput final
 {
 public:
-    /** Opens the stored output, falling back to the default device. A device that fails to
-        open is told through ui ("Couldn't open an output device!"). source must outlive this. */
-    AudioOutput (juce::AudioSource& source, UserInteraction& ui);
+    /** Adds device types to a manager before its output opens. */
+    using DeviceTypeAdder = std::function<void (juce::AudioDeviceManager&)>;
+
+    /** Opens the stored output, falling back to the default device; addDeviceTypes (if any)
+        adds types beside the platform's own first. A device that fails to open is told through
+        ui ("Couldn't open an output device!"). source must outlive this. */
+    AudioOutput (juce::AudioSource& source, UserInteraction& ui, const DeviceTypeAdder& addDeviceTypes = {});
 
     /** Stops the device's calls, which releases the source. */
     ~AudioOutput();
