@@ -2,6 +2,7 @@
 #include "cli/TerminalInteraction.h"
 #include "ddp/CDTextPacks.h"
 #include "ddp/DDPReader.h"
+#include "import/CueSheet.h"
 #include "project/ProjectFile.h"
 
 #include <iostream>
@@ -57,17 +58,48 @@ void printRow (const IndexItem& row, std::ostream& out)
     out << cdText.joinIntoString (" ") << "\n";
 }
 
+/** Writes the cue sheet over the fileset's audio image; false after a message. */
+bool writeCueSheet (const CDItem& project, const juce::File& file, UserInteraction& ui)
+{
+    juce::StringArray images;
+
+    for (int i = 0; i < project.rowCount(); ++i)
+        if (const auto& row = *project.getRow (i); ! row.isPause())
+            images.addIfNotAlreadyThere (row.fileName);
+
+    if (images.size() != 1)
+    {
+        showError (ui, "A cue sheet over one image needs the audio in one image file; this fileset has "
+                           + juce::String (images.size()) + ".");
+        return false;
+    }
+
+    if (! file.replaceWithText (cueSheet::write (project, images[0]), false, false, nullptr))
+    {
+        showError (ui, "Could not write " + file.getFullPathName() + ".");
+        return false;
+    }
+
+    return true;
+}
+
 int run (const juce::StringArray& args)
 {
     auto json = false;
     juce::StringArray folders;
+    juce::File cueFile;
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
 
-    for (auto& arg : args)
+    for (int i = 0; i < args.size(); ++i)
     {
+        const auto& arg = args[i];
+
         if (arg == "--json")
             json = true;
+        else if (arg == "--cue" && i + 1 < args.size())
+            cueFile = workingFolder.getChildFile (args[++i]);
         else if (arg.startsWith ("-"))
-            return (std::cerr << "vantrell info: unknown option " << arg << ".\n", 2);
+            return (std::cerr << "vantrell info: unknown option or missing value: " << arg << ".\n", 2);
         else
             folders.add (arg);
     }
@@ -84,9 +116,13 @@ int run (const juce::StringArray& args)
 
     project.layoutProject();
 
+    if (cueFile != juce::File() && ! writeCueSheet (project, cueFile, ui))
+        return 1;
+
     if (json)
     {
-        std::cout << juce::JSON::toString (projectFile::toJSON (project, true)) << "\n";
+        std::cout << juce::JSON::toString (projectFile::toJSON (project, { projectFile::RowStarts::include, {} }))
+                  << "\n";
         return 0;
     }
 
@@ -104,12 +140,13 @@ int run (const juce::StringArray& args)
 
 const CliCommand command {
     "info", "show the disc data and every row of a DDP fileset",
-    "Usage: vantrell info DIR [--json]\n"
+    "Usage: vantrell info DIR [--json] [--cue FILE]\n"
     "\n"
     "Reads the DDP fileset in DIR and prints the disc data and every row: track, index, start,\n"
     "length, offset in its image file, ISRC and CD-Text (times as mm:ss:ff).\n"
     "\n"
-    "  --json   print the disc in the project-file format, each row with its start (in frames)\n",
+    "  --json       print the disc in the project-file format, each row with its start (in frames)\n"
+    "  --cue FILE   also write the disc as a cue sheet over the fileset's audio image\n",
     run
 };
 

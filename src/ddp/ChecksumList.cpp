@@ -45,21 +45,16 @@ bool verify (const juce::File& folder, UserInteraction& ui, const std::function<
 
     for (auto& text : lines)
     {
-        const auto md5 = text.upToFirstOccurrenceOf (" ", false, false).toLowerCase();
-        auto name = text.fromFirstOccurrenceOf (" ", false, false);
+        Entry entry;
 
-        if (name.startsWithChar ('*'))
-            name = name.substring (1);
-
-        // A name that is not a plain file name beside the list would point elsewhere.
-        if (md5.length() != 32 || ! md5.containsOnly ("0123456789abcdef") || name.isEmpty()
-            || name.containsAnyOf ("/\\") || name == "." || name == "..")
+        if (! parseLine (text, entry))
         {
             showError (ui, "Invalid line in " + juce::String (ddp::names::checksums) + ": " + text);
             allMatch = false;
             continue;
         }
 
+        const auto& [md5, name] = entry;
         const auto file = folder.getChildFile (name);
 
         if (! file.existsAsFile())
@@ -75,7 +70,7 @@ bool verify (const juce::File& folder, UserInteraction& ui, const std::function<
         }
         else
         {
-            onMatch ({ md5, name });
+            onMatch (entry);
         }
     }
 
