@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps imagemagick
     sox flac libcdio-dev genisoimage xorriso curl
+    libcairo2-dev cdrdao libcdio-utils poppler-utils python3-jsonschema
     python3 python3-pyftpdlib
 )
 

@@ -3,6 +3,7 @@
 #include "ddp/CDTextPacks.h"
 #include "ddp/DDPReader.h"
 #include "import/CueSheet.h"
+#include "sheet/PQSheet.h"
 #include "project/ProjectFile.h"
 
 #include <iostream>
@@ -87,7 +88,7 @@ int run (const juce::StringArray& args)
 {
     auto json = false;
     juce::StringArray folders;
-    juce::File cueFile;
+    juce::File cueFile, pqSheetFile;
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
 
     for (int i = 0; i < args.size(); ++i)
@@ -98,6 +99,8 @@ int run (const juce::StringArray& args)
             json = true;
         else if (arg == "--cue" && i + 1 < args.size())
             cueFile = workingFolder.getChildFile (args[++i]);
+        else if (arg == "--pq-sheet" && i + 1 < args.size())
+            pqSheetFile = workingFolder.getChildFile (args[++i]);
         else if (arg.startsWith ("-"))
             return (std::cerr << "vantrell info: unknown option or missing value: " << arg << ".\n", 2);
         else
@@ -111,13 +114,21 @@ int run (const juce::StringArray& args)
     CDItem project;
     project.reset();
 
-    if (! DDPReader (project, ui).readDDP (nullptr, juce::File::getCurrentWorkingDirectory().getChildFile (folders[0])))
+    const auto folder = workingFolder.getChildFile (folders[0]);
+
+    if (! DDPReader (project, ui).readDDP (nullptr, folder))
         return 1;
 
     project.layoutProject();
 
     if (cueFile != juce::File() && ! writeCueSheet (project, cueFile, ui))
         return 1;
+
+    if (juce::String error; pqSheetFile != juce::File() && ! pqSheet::write (project, folder, pqSheetFile, error))
+    {
+        showError (ui, error);
+        return 1;
+    }
 
     if (json)
     {
@@ -140,13 +151,14 @@ int run (const juce::StringArray& args)
 
 const CliCommand command {
     "info", "show the disc data and every row of a DDP fileset",
-    "Usage: vantrell info DIR [--json] [--cue FILE]\n"
+    "Usage: vantrell info DIR [--json] [--cue FILE] [--pq-sheet FILE.pdf]\n"
     "\n"
     "Reads the DDP fileset in DIR and prints the disc data and every row: track, index, start,\n"
     "length, offset in its image file, ISRC and CD-Text (times as mm:ss:ff).\n"
     "\n"
-    "  --json       print the disc in the project-file format, each row with its start (in frames)\n"
-    "  --cue FILE   also write the disc as a cue sheet over the fileset's audio image\n",
+    "  --json               print the disc in the project-file format, each row with its start (in frames)\n"
+    "  --cue FILE           also write the disc as a cue sheet over the fileset's audio image\n"
+    "  --pq-sheet FILE.pdf  also write the PQ sheet: disc data, every index point, MD5 of each file\n",
     run
 };
 
