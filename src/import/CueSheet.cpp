@@ -124,6 +124,10 @@ public:
         juce::StringArray lines;
         lines.addLines (cue.loadFileAsString());
 
+        // A file-level error names the last line; blank lines after it are no part of it.
+        while (! lines.isEmpty() && lines[lines.size() - 1].trim().isEmpty())
+            lines.remove (lines.size() - 1);
+
         for (lineNumber = 1; lineNumber <= lines.size(); ++lineNumber)
         {
             auto text = lines[lineNumber - 1];
