@@ -62,11 +62,11 @@ void printRow (const IndexItem& row, std::ostream& out)
 /** Writes the cue sheet over the fileset's audio image; false after a message. */
 bool writeCueSheet (const CDItem& project, const juce::File& file, UserInteraction& ui)
 {
-    juce::StringArray images;
+    juce::Array<juce::File> images;
 
     for (int i = 0; i < project.rowCount(); ++i)
         if (const auto& row = *project.getRow (i); ! row.isPause())
-            images.addIfNotAlreadyThere (row.fileName);
+            images.addIfNotAlreadyThere (row.getSourceFile());
 
     if (images.size() != 1)
     {
@@ -75,7 +75,10 @@ bool writeCueSheet (const CDItem& project, const juce::File& file, UserInteracti
         return false;
     }
 
-    if (! file.replaceWithText (cueSheet::write (project, images[0]), false, false, nullptr))
+    // Named from the cue sheet's folder, where tools that read it look for the image.
+    const auto imageName = images[0].getRelativePathFrom (file.getParentDirectory());
+
+    if (! file.replaceWithText (cueSheet::write (project, imageName), false, false, nullptr))
     {
         showError (ui, "Could not write " + file.getFullPathName() + ".");
         return false;

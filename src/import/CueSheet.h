@@ -22,7 +22,8 @@ namespace cueSheet
     error message ("Line N of NAME: ..."); the project is then left reset. */
 bool load (const juce::File& cueFile, CDItem& project, UserInteraction& ui);
 
-/** The laid-out project as a cue sheet over the raw little-endian image file named imageName
+/** The laid-out project as a cue sheet over the raw little-endian image file at imageName
+    (relative to the cue sheet's folder)
     (the DDP image, which starts at disc time 00:00:00), with the disc's and the tracks'
     titles, performers, songwriters, MCN and ISRCs. */
 juce::String write (const CDItem& project, const juce::String& imageName);
