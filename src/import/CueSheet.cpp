@@ -1,5 +1,6 @@
 #include "import/CueSheet.h"
 
+#include "import/RawAudioFormat.h"
 #include "project/AudioSource.h"
 
 namespace vantrell::cueSheet
@@ -272,7 +273,8 @@ private:
 
         AudioSource source;
 
-        if (! AudioSource::read (file, project.readerFormats, source) || source.format == "Raw data file")
+        if (! AudioSource::read (file, project.readerFormats, source)
+            || source.format == RawAudioFormat().getFormatName())
             return fail (file.getFullPathName() + " is not a WAV, AIFF or FLAC file");
 
         if (source.sampleRate != (int) cd::sampleRate || source.channels < 1 || source.channels > 2)

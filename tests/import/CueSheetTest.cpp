@@ -171,3 +171,32 @@ TEST (CueSheet, TimesIndexPointsAndDiscDataAreKeptExactly)
                      }))
         << rows.joinIntoString ("\n");
 }
+
+TEST (CueSheet, APauseAtTheEndOfThePreviousFileStaysThere)
+{
+    // The layout of per-track files where each track's pause ends the file before it.
+    CueFixture fixture;
+    ScriptedInteraction ui;
+    CDItem project;
+    ASSERT_TRUE (cueSheet::load (fixture.write ("FILE \"a.wav\" WAVE\n"
+                                                "  TRACK 01 AUDIO\n"
+                                                "    INDEX 01 00:00:00\n"
+                                                "  TRACK 02 AUDIO\n"
+                                                "    INDEX 00 00:08:00\n"
+                                                "FILE \"b.flac\" WAVE\n"
+                                                "    INDEX 01 00:00:00\n"),
+                                 project, ui))
+        << ui.transcript().joinIntoString ("\n");
+
+    ASSERT_EQ (project.rows.size(), 3u);
+    const auto& pause = *project.rows[1];
+    const auto& two = *project.rows[2];
+    EXPECT_EQ (pause.track * 10 + pause.index, 20);
+    EXPECT_EQ (pause.fileName, "a.wav");
+    EXPECT_EQ (pause.fileOffset.getTotalFrames(), 600);
+    EXPECT_EQ (pause.length.getTotalFrames(), 150);
+    EXPECT_EQ (pause.start.getTotalFrames(), 150 + 600);
+    EXPECT_EQ (two.fileName, "b.flac");
+    EXPECT_EQ (two.start.getTotalFrames(), 150 + 750);
+    EXPECT_EQ (two.length.getTotalFrames(), 450);
+}
