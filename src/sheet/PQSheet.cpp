@@ -126,6 +126,27 @@ private:
     cairo_t* context;
 };
 
+/** The files the fileset's MD5 list names; without a list, every file of the folder. */
+juce::StringArray filesetFiles (const juce::File& folder)
+{
+    juce::StringArray lines, names;
+    lines.addLines (folder.getChildFile (ddp::names::checksums).loadFileAsString());
+
+    for (auto& line : lines)
+        if (checksumList::Entry entry; checksumList::parseLine (line, entry))
+            names.add (entry.fileName);
+
+    if (names.isEmpty())
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+            names.add (entry.getFile().getFileName());
+
+        names.sort (false);
+    }
+
+    return names;
+}
+
 void drawSheet (Page& page, const CDItem& project, const juce::File& folder)
 {
     page.text (0, "PQ Sheet", 0, true, 16);
@@ -180,18 +201,12 @@ void drawSheet (Page& page, const CDItem& project, const juce::File& folder)
     page.rule();
     page.advance();
 
-    juce::StringArray names;
-    names.addLines (folder.getChildFile (ddp::names::checksums).loadFileAsString());
-
-    for (auto& listed : names)
+    for (auto& name : filesetFiles (folder))
     {
-        if (checksumList::Entry entry; checksumList::parseLine (listed, entry))
-        {
-            // Computed anew: the sheet states what the files hold, not what the list claims.
-            page.text (0, entry.fileName, 150);
-            page.text (150, checksumList::md5OfFile (folder.getChildFile (entry.fileName)));
-            page.advance();
-        }
+        // Computed anew: the sheet states what the files hold, not what a list claims.
+        page.text (0, name, 150);
+        page.text (150, checksumList::md5OfFile (folder.getChildFile (name)));
+        page.advance();
     }
 }
 } // namespace

@@ -9,8 +9,9 @@ namespace vantrell
     The PQ sheet: a PDF of one or two A4 pages that a plant checks the master against. It holds
     the disc data (album title, performer, MCN, total length, number of tracks), a line per
     track and index (track, index, start, length, ISRC, title, performer; times as mm:ss:ff),
-    the lead-outs, the data session if there is one, and the MD5 of each file of the fileset.
-    Drawn with cairo's PDF surface. Any thread, one sheet at a time.
+    the lead-outs, the data session if there is one, and the MD5 of each file of the fileset
+    (the files its MD5 list names, else every file of its folder). Drawn with cairo's PDF
+    surface. Any thread, one sheet at a time.
 */
 namespace pqSheet
 {

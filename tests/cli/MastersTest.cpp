@@ -504,3 +504,45 @@ TEST (Masters, PQSheetHoldsTheTimesIsrcsAndMd5s)
         EXPECT_TRUE (lines.contains (name + " " + md5)) << sum << "\n" << text;
     }
 }
+
+TEST (Masters, PQSheetOfAnEnhancedCDShowsTheDataSessionAndWithoutAListEveryFile)
+{
+    TemporaryFolder tmp;
+    makeCDTone (tmp / "a.wav", 588 * 600);
+    (tmp / "tree").createDirectory();
+    (tmp / "tree" / "readme.txt").replaceWithText ("hello");
+    ASSERT_TRUE (expectToolSucceeds ({ "genisoimage", "-quiet", "-R", "-J", "-o", (tmp / "v.iso").getFullPathName(),
+                                       (tmp / "tree").getFullPathName() }));
+    (tmp / "disc.json").replaceWithText (R"({ "audioLeadOutGap": 11250, "dataLeadInGap": 150,
+        "rows": [ { "track": 1, "index": 0, "length": 150 },
+                  { "track": 1, "index": 1, "length": 600, "folder": ".", "fileName": "a.wav" } ],
+        "dataRows": [ { "track": 2, "index": 0, "length": 150 },
+                      { "track": 2, "index": 1, "length": 200, "folder": ".", "fileName": "v.iso" } ] })");
+    const auto out = tmp / "fileset";
+    const auto made = vantrellRun (
+        tmp, { "make", "--project", (tmp / "disc.json").getFullPathName(), "--out", out.getFullPathName() });
+    ASSERT_EQ (made.status, 0) << made.err;
+    (out / "MD5-Checksum.md5").deleteFile();
+
+    const auto pdf = tmp / "pq.pdf";
+    const auto info = vantrellRun (tmp, { "info", out.getFullPathName(), "--pq-sheet", pdf.getFullPathName() });
+    ASSERT_EQ (info.status, 0) << info.err;
+
+    juce::String text, md5s;
+    ASSERT_TRUE (runTool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" }, &text)) << text;
+    EXPECT_TRUE (
+        text.contains ("Data session track 2 from 02:42:00, gap 02:30:00, lead-in 00:02:00, disc ends at 02:46:50"))
+        << text;
+    EXPECT_TRUE (text.contains ("02 01 02:44:00 00:02:50")) << text;
+
+    ASSERT_TRUE (runTool ({ "/bin/sh", "-c", "cd \"$1\" && md5sum *", "sh", out.getFullPathName() }, &md5s));
+    juce::StringArray sums;
+    sums.addLines (md5s.trim());
+    EXPECT_EQ (sums.size(), 5);
+
+    for (auto& sum : sums)
+        EXPECT_TRUE (text.contains (sum.fromFirstOccurrenceOf ("  ", false, false) + " "
+                                    + sum.upToFirstOccurrenceOf (" ", false, false)))
+            << sum << "\n"
+            << text;
+}
