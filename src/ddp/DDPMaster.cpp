@@ -5,6 +5,7 @@
 #include "ddp/ChecksumList.h"
 #include "ddp/DDPReader.h"
 #include "ddp/DDPRecords.h"
+#include "ddp/ISOfile.h"
 #include "ddp/PQDescriptor.h"
 #include "ddp/UploadPackage.h"
 
@@ -75,6 +76,70 @@ juce::String describeEntry (const char* entry)
         text << ", MCN " << upc;
 
     return text;
+}
+
+/** True when the file's first numBytes are all zero bytes (or the file holds fewer). */
+bool isAllZero (const juce::File& file, juce::int64 numBytes)
+{
+    juce::FileInputStream in (file);
+    std::vector<char> buffer (65536);
+
+    for (juce::int64 done = 0; in.openedOk() && done < numBytes;)
+    {
+        const auto got = in.read (buffer.data(), (int) juce::jmin ((juce::int64) buffer.size(), numBytes - done));
+
+        if (got <= 0)
+            break;
+
+        if (std::any_of (buffer.begin(), buffer.begin() + got, [] (char c) { return c != 0; }))
+            return false;
+
+        done += got;
+    }
+
+    return true;
+}
+
+/** What a data image rebuilt as the writer does (zero sectors for the pause, then the ISO 9660
+    volume) would lose of the original's. */
+juce::StringArray compareDataImage (const CDItem& project)
+{
+    juce::StringArray lines;
+    juce::int64 pauseSectors = 0;
+
+    for (auto& row : project.dataRows)
+    {
+        if (row->index == 0)
+        {
+            pauseSectors += row->length.getTotalFrames();
+            continue;
+        }
+
+        if (row->isPause())
+            continue;
+
+        const auto image = row->getSourceFile();
+        const auto volumeStart = (juce::int64) row->fileOffset.getTotalFrames() * ISOfile::sectorBytes;
+        const auto volume = ISOfile (image).volumeBytes (volumeStart);
+        const auto held = image.getSize() - volumeStart;
+
+        if (volume >= 0 && held > volume)
+            lines.add ("Data session: " + image.getFileName() + " holds "
+                       + juce::String ((held - volume) / ISOfile::sectorBytes)
+                       + " sectors after its ISO 9660 volume, which the new data image leaves out");
+
+        // The writer writes the pause as zeros; the original's may hold data there.
+        if (! isAllZero (image, volumeStart))
+            lines.add ("Data session: " + image.getFileName()
+                       + " holds data in the data track's pause, which the new data image writes as zeros");
+
+        if (volumeStart != pauseSectors * ISOfile::sectorBytes)
+            lines.add ("Data session: the ISO 9660 volume lies " + juce::String (volumeStart / ISOfile::sectorBytes)
+                       + " sectors into " + image.getFileName() + ", the new data image puts it after "
+                       + juce::String (pauseSectors) + " sectors");
+    }
+
+    return lines;
 }
 
 /** The entries that differ, each as "PQ entry N: original ..., new ...". */
@@ -183,6 +248,8 @@ juce::StringArray DDPMaster::findDifferences() const
         else
             lines.add ("CD-Text: the original's packs are not the ones this program writes for the same texts");
     }
+
+    lines.addArray (compareDataImage (project));
 
     // The writer makes one image of the rows; anything of the image outside them is lost.
     juce::Array<juce::File> images;

@@ -62,6 +62,24 @@ void makeFileset (const TemporaryFolder& tmp, const juce::File& out)
     ASSERT_EQ (made.status, 0) << made.err;
 }
 
+/** An Enhanced CD: one audio track, and a data session of genisoimage's volume. */
+void makeEnhancedFileset (const TemporaryFolder& tmp, const juce::File& out)
+{
+    makeCDTone (tmp / "a.wav", 588 * 600);
+    (tmp / "tree").createDirectory();
+    (tmp / "tree" / "readme.txt").replaceWithText ("hello");
+    ASSERT_TRUE (expectToolSucceeds ({ "genisoimage", "-quiet", "-R", "-J", "-o", (tmp / "v.iso").getFullPathName(),
+                                       (tmp / "tree").getFullPathName() }));
+    (tmp / "disc.json").replaceWithText (R"({ "audioLeadOutGap": 11250, "dataLeadInGap": 150,
+        "rows": [ { "track": 1, "index": 0, "length": 150 },
+                  { "track": 1, "index": 1, "length": 600, "folder": ".", "fileName": "a.wav" } ],
+        "dataRows": [ { "track": 2, "index": 0, "length": 150 },
+                      { "track": 2, "index": 1, "length": 200, "folder": ".", "fileName": "v.iso" } ] })");
+    const auto made = vantrellRun (
+        tmp, { "make", "--project", (tmp / "disc.json").getFullPathName(), "--out", out.getFullPathName() });
+    ASSERT_EQ (made.status, 0) << made.err;
+}
+
 /** The track and index times cdrdao reads from a cue sheet, in frames from the start of its
     audio stream: "T/I frame" per index point (index 0 only where a track has a pregap). */
 juce::StringArray cdrdaoTimes (const juce::File& cue)
@@ -508,20 +526,8 @@ TEST (Masters, PQSheetHoldsTheTimesIsrcsAndMd5s)
 TEST (Masters, PQSheetOfAnEnhancedCDShowsTheDataSessionAndWithoutAListEveryFile)
 {
     TemporaryFolder tmp;
-    makeCDTone (tmp / "a.wav", 588 * 600);
-    (tmp / "tree").createDirectory();
-    (tmp / "tree" / "readme.txt").replaceWithText ("hello");
-    ASSERT_TRUE (expectToolSucceeds ({ "genisoimage", "-quiet", "-R", "-J", "-o", (tmp / "v.iso").getFullPathName(),
-                                       (tmp / "tree").getFullPathName() }));
-    (tmp / "disc.json").replaceWithText (R"({ "audioLeadOutGap": 11250, "dataLeadInGap": 150,
-        "rows": [ { "track": 1, "index": 0, "length": 150 },
-                  { "track": 1, "index": 1, "length": 600, "folder": ".", "fileName": "a.wav" } ],
-        "dataRows": [ { "track": 2, "index": 0, "length": 150 },
-                      { "track": 2, "index": 1, "length": 200, "folder": ".", "fileName": "v.iso" } ] })");
     const auto out = tmp / "fileset";
-    const auto made = vantrellRun (
-        tmp, { "make", "--project", (tmp / "disc.json").getFullPathName(), "--out", out.getFullPathName() });
-    ASSERT_EQ (made.status, 0) << made.err;
+    makeEnhancedFileset (tmp, out);
     (out / "MD5-Checksum.md5").deleteFile();
 
     const auto pdf = tmp / "pq.pdf";
@@ -545,4 +551,35 @@ TEST (Masters, PQSheetOfAnEnhancedCDShowsTheDataSessionAndWithoutAListEveryFile)
                                     + sum.upToFirstOccurrenceOf (" ", false, false)))
             << sum << "\n"
             << text;
+}
+
+TEST (Masters, AnEnhancedCDIsCopiedByteForByteUnlessItsDataImageHoldsMoreThanTheVolume)
+{
+    TemporaryFolder tmp;
+    const auto original = tmp / "original";
+    makeEnhancedFileset (tmp, original);
+
+    const auto copy = tmp / "copy";
+    const auto made =
+        vantrellRun (tmp, { "make", "--from-ddp", original.getFullPathName(), "--out", copy.getFullPathName() });
+    ASSERT_EQ (made.status, 0) << made.err;
+    EXPECT_EQ (fileNames (copy), fileNames (original));
+
+    for (auto& name : fileNames (original))
+        EXPECT_EQ (fileBytes (copy / name), fileBytes (original / name)) << name;
+
+    // A data track's post-gap of 2 seconds, as other tools write it, is not in the volume.
+    {
+        juce::FileOutputStream dataImage (original / "IMAGE02.DAT");
+        dataImage.writeRepeatedByte (0, 150 * 2048);
+    }
+
+    (original / "MD5-Checksum.md5").deleteFile();
+    const auto refused = vantrellRun (
+        tmp, { "make", "--from-ddp", original.getFullPathName(), "--out", (tmp / "no").getFullPathName() });
+    EXPECT_EQ (refused.status, 1);
+    EXPECT_TRUE (refused.err.contains ("will differ from the original:\nData session: IMAGE02.DAT holds 150 sectors "
+                                       "after its ISO 9660 volume, which the new data image leaves out\n\nWrite it "
+                                       "anyway?\n-> No\n"))
+        << refused.err;
 }
