@@ -82,7 +82,7 @@ public:
     {
         cairo_select_font_face (context, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size (context, size);
+        cairo_set_font_size (context, size * scale);
         auto shown = value;
 
         // A long title is shortened with an ellipsis rather than running into the next column.
@@ -104,13 +104,21 @@ public:
     /** Moves down by the lines, starting a new page when they would not fit. */
     void advance (double lines = 1.0)
     {
-        y += lineHeight * lines;
+        y += lineHeight * scale * lines;
 
         if (y > pageHeight - margin)
         {
             cairo_show_page (context);
-            y = margin + lineHeight;
+            y = margin + lineHeight * scale;
         }
+    }
+
+    /** Shrinks lines and type so that this many lines fill at most two pages. */
+    void fitOnTwoPages (int numLines)
+    {
+        const auto linesPerPage = (pageHeight - 2 * margin) / lineHeight;
+        scale = juce::jmin (1.0, 2 * (linesPerPage - 1) / numLines);
+        y = margin + lineHeight * scale;
     }
 
     double y = margin + lineHeight;
@@ -124,6 +132,7 @@ private:
     }
 
     cairo_t* context;
+    double scale = 1.0;
 };
 
 /** The files the fileset's MD5 list names; without a list, every file of the folder. */
@@ -149,6 +158,13 @@ juce::StringArray filesetFiles (const juce::File& folder)
 
 void drawSheet (Page& page, const CDItem& project, const juce::File& folder)
 {
+    const auto table = tableLines (project);
+    const auto files = filesetFiles (folder);
+
+    // Heading, disc data, data session, table heading, MD5 heading and the spaces between them.
+    const auto fixedLines = 15;
+    page.fitOnTwoPages (fixedLines + (int) table.size() + files.size());
+
     page.text (0, "PQ Sheet", 0, true, 16);
     page.advance (2);
 
@@ -188,7 +204,7 @@ void drawSheet (Page& page, const CDItem& project, const juce::File& folder)
     page.rule();
     page.advance();
 
-    for (auto& line : tableLines (project))
+    for (auto& line : table)
     {
         for (size_t c = 0; c < line.size(); ++c)
             page.text (columns[c].x, line[c], columns[c].width - 4);
@@ -201,7 +217,7 @@ void drawSheet (Page& page, const CDItem& project, const juce::File& folder)
     page.rule();
     page.advance();
 
-    for (auto& name : filesetFiles (folder))
+    for (auto& name : files)
     {
         // Computed anew: the sheet states what the files hold, not what a list claims.
         page.text (0, name, 150);

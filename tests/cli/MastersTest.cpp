@@ -583,3 +583,31 @@ TEST (Masters, AnEnhancedCDIsCopiedByteForByteUnlessItsDataImageHoldsMoreThanThe
                                        "anyway?\n-> No\n"))
         << refused.err;
 }
+
+TEST (Masters, PQSheetOfNinetyNineTracksFitsOnTwoPages)
+{
+    TemporaryFolder tmp;
+    makeCDTone (tmp / "a.wav", 588 * 300);
+    juce::String rows = R"({ "track": 1, "index": 0, "length": 150 })";
+
+    for (int track = 1; track <= 99; ++track)
+        rows << (track > 1 ? ", { \"index\": 0, \"length\": 75 }" : "")
+             << ", { \"index\": 1, \"length\": 300, \"folder\": \".\", \"fileName\": \"a.wav\", \"title\": \"T" << track
+             << "\" }";
+
+    (tmp / "many.json").replaceWithText ("{ \"rows\": [ " + rows + " ] }");
+    const auto out = tmp / "fileset";
+    const auto made = vantrellRun (
+        tmp, { "make", "--project", (tmp / "many.json").getFullPathName(), "--out", out.getFullPathName() });
+    ASSERT_EQ (made.status, 0) << made.err;
+
+    const auto pdf = tmp / "pq.pdf";
+    ASSERT_EQ (vantrellRun (tmp, { "info", out.getFullPathName(), "--pq-sheet", pdf.getFullPathName() }).status, 0);
+
+    juce::String text, pages;
+    ASSERT_TRUE (runTool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" }, &text)) << text;
+    ASSERT_TRUE (runTool ({ "pdfinfo", pdf.getFullPathName() }, &pages)) << pages;
+    EXPECT_TRUE (pages.contains ("Pages:           2")) << pages;
+    EXPECT_TRUE (text.contains ("99 01 08:12:00 00:04:00 T99")) << text;
+    EXPECT_TRUE (text.contains ("AA 01 08:16:00 lead-out")) << text;
+}
