@@ -3,14 +3,14 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+    build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format
     juce-modules-source libcurl4-gnutls-dev libboost-regex-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps imagemagick
-    sox flac libcdio-dev genisoimage xorriso curl
+    sox flac libcdio-dev genisoimage xorriso curl desktop-file-utils appstream
     libcairo2-dev cdrdao libcdio-utils poppler-utils python3-jsonschema
     python3 python3-pyftpdlib
 )

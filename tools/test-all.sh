@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, and runs every test: the unit tests, the GUI tests under
-# Xvfb, then the whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs the dependencies, checks the formatting and the include rule, builds, and runs every
+# test: the unit tests, the GUI tests under Xvfb, then the whole suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+tools/check-style.sh
 source tools/build-env.sh
 jobs=$(nproc)
 

@@ -1,7 +1,7 @@
 #include "app/AboutDialog.h"
 
-#include "app/WebPages.h"
 #include "core/AppInfo.h"
+#include "settings/WebPages.h"
 #include "style/TevranoLookAndFeel.h"
 
 #include <BinaryData.h>

@@ -1,15 +1,10 @@
 #include "app/MainWindow.h"
 
-#include "app/StoredSettings.h"
 #include "core/AppInfo.h"
+#include "settings/StoredSettings.h"
 
 namespace vantrell
 {
-
-namespace
-{
-constexpr const char* windowStateKey = "lastMainWindowPos";
-}
 
 MainWindow::MainWindow (UserInteraction& ui)
     : DocumentWindow (appName, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
@@ -32,7 +27,7 @@ MainWindow::MainWindow (UserInteraction& ui)
     getWorkspace().updateWindowTitle();
 
     // An empty or unusable state (the first run) leaves the centred default.
-    restoreWindowStateFromString (StoredSettings::getInstance()->getProperties().getValue (windowStateKey));
+    restoreWindowStateFromString (StoredSettings::getInstance()->getString (SettingID::lastMainWindowPos));
 
     setVisible (true);
 }
@@ -41,7 +36,7 @@ MainWindow::~MainWindow()
 {
     setMenuBar (nullptr);
     removeKeyListener (commandManager->getKeyMappings());
-    StoredSettings::getInstance()->getProperties().setValue (windowStateKey, getWindowStateAsString());
+    StoredSettings::getInstance()->set (SettingID::lastMainWindowPos, getWindowStateAsString());
     clearContentComponent();
     commandManager = nullptr;
 }

@@ -2,9 +2,9 @@
 
 #include "app/SplashDialog.h"
 #include "app/SplashDialogWindow.h"
-#include "app/StoredSettings.h"
 #include "app/WindowInteraction.h"
 #include "core/AppInfo.h"
+#include "settings/StoredSettings.h"
 #include "style/TevranoLookAndFeel.h"
 
 namespace vantrell

@@ -1,6 +1,6 @@
 #include "app/SplashDialog.h"
 
-#include "app/WebPages.h"
+#include "settings/WebPages.h"
 #include "style/TevranoLookAndFeel.h"
 
 #include <BinaryData.h>

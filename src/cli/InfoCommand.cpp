@@ -1,9 +1,9 @@
 #include "cli/CliCommand.h"
 #include "cli/TerminalInteraction.h"
-#include "ddp/CDTextPacks.h"
 #include "ddp/DDPReader.h"
 #include "import/CueSheet.h"
 #include "sheet/PQSheet.h"
+#include "project/CDTextPacks.h"
 #include "project/ProjectFile.h"
 
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "ddp/CDTextFile.h"
 
-#include "ddp/CDTextPacks.h"
+#include "project/CDTextPacks.h"
 
 #include <optional>
 #include <string>

@@ -383,12 +383,12 @@ private:
         if (first.index != 0)
             return;
 
-        if (first.length.getTotalFrames() > 150)
+        if (first.length.getTotalFrames() > cd::standardPauseFrames)
         {
-            first.length -= CDDuration (150);
+            first.length -= CDDuration (cd::standardPauseFrames);
 
             if (! first.isPause())
-                first.fileOffset += CDDuration (150);
+                first.fileOffset += CDDuration (cd::standardPauseFrames);
         }
         else
         {

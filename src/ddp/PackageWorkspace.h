@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/IndexItem.h"
+#include "project/MasterType.h"
 
 namespace vantrell
 {
@@ -36,7 +37,7 @@ struct PackageState
     bool editingLocked = false;
     RowList itemsBeforeChanges; ///< the customer's own rows while the package stands
     juce::File workFolder;      ///< the current package; File() until the first one
-    int masterType = 0;         ///< 1: copied from a physical audio CD, 0: individual files
+    MasterType masterType = MasterType::individualFiles;
 };
 
 } // namespace vantrell

@@ -70,7 +70,8 @@ bool UploadPackage::createWorkFolder()
 bool UploadPackage::writeFileType() const
 {
     const auto file = state.workFolder.getChildFile (fileTypeFileName);
-    const juce::String line = juce::String ("Mastertype: ") + (state.masterType != 0 ? "Audio CD" : "Individual Files");
+    const juce::String line =
+        juce::String ("Mastertype: ") + (state.masterType == MasterType::audioCD ? "Audio CD" : "Individual Files");
 
     if (file.replaceWithData (line.toRawUTF8(), line.getNumBytesAsUTF8()))
         return true;

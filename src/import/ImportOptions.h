@@ -1,10 +1,12 @@
 #pragma once
 
+#include "project/CDDuration.h"
+
 namespace vantrell
 {
 
-/** The settings that shape the rows of imported files. The workspace fills them from its
-    stored settings ("defaultpause", "indexoffset"); the command-line tool from its arguments. */
+/** The settings that shape the rows of imported files. The workspace fills them from its stored
+    settings, whose defaults these are; the command-line tool from its arguments. */
 struct ImportOptions
 {
     enum class FileOrder
@@ -14,7 +16,7 @@ struct ImportOptions
     };
 
     /** Frames of pause before every track but the first; 0 makes no pause rows. */
-    int defaultPause = 150;
+    int defaultPause = cd::standardPauseFrames;
 
     /** Frames of silence between a track's index point and its audio; not used without pauses. */
     int indexOffset = 10;

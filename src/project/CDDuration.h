@@ -9,6 +9,8 @@ namespace vantrell
 namespace cd
 {
 constexpr int framesPerSecond = 75;
+/** The two-second pause before a disc's first track, and the usual pause between tracks. */
+constexpr int standardPauseFrames = 150;
 constexpr int framesPerMinute = 4500;
 constexpr int samplesPerFrame = 588;
 constexpr int bytesPerFrame = 2352;

@@ -1,5 +1,6 @@
 #include "project/CDItem.h"
 
+// The one upward include: a project opens its rows' files, and raw CD audio is one of their formats.
 #include "import/RawAudioFormat.h"
 
 namespace vantrell
@@ -17,7 +18,7 @@ void CDItem::createRowZeroAndMarkers()
     IndexItem zero;
     zero.track = 1;
     zero.index = 0;
-    zero.length = CDDuration (150);
+    zero.length = CDDuration (cd::standardPauseFrames);
     firstRow = makeRow (zero);
 
     leadInMarker = makeRow();

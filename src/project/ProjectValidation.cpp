@@ -1,6 +1,6 @@
 #include "project/ProjectValidation.h"
 
-#include "ddp/CDTextPacks.h"
+#include "project/CDTextPacks.h"
 #include "project/TextRules.h"
 
 #include <map>

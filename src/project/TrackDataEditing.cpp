@@ -83,8 +83,8 @@ void numberAllTracks (ProjectSession& session, const juce::String& isrc, int isr
 
     recordRowsJoining (session, std::move (before));
 }
+} // namespace
 
-/** Gives every track (its index-1 row) the performer, as part of the current transaction. */
 void setAllTrackPerformers (ProjectSession& session, const juce::String& performer)
 {
     auto before = copyRowsOnWrite (session.project.rows);
@@ -95,7 +95,6 @@ void setAllTrackPerformers (ProjectSession& session, const juce::String& perform
 
     recordRowsJoining (session, std::move (before));
 }
-} // namespace
 
 int isrcStepForSetting (int incIsrcSetting)
 {

@@ -27,6 +27,10 @@ bool commitIsrc (ProjectSession& session, int row, const juce::String& typedText
     Returns true when it was stored. */
 bool commitTrackTitle (ProjectSession& session, int row, const juce::String& typedText);
 
+/** Gives every track (its index-1 row) the performer, as part of the current undo transaction:
+    the disc performer's field offers it, and so does the performer cell of the first track. */
+void setAllTrackPerformers (ProjectSession& session, const juce::String& performer);
+
 /** Stores a CD-Text track performer like a title. On row 1 of a disc of more than one track it
     then offers to give every track and the disc this performer (or to delete them all for an
     empty text), in the same undo step. Returns true when it was stored. */

@@ -8,8 +8,6 @@ namespace vantrell
 
 namespace
 {
-constexpr int rowZeroPauseFrames = 150;
-
 /** Puts a pause in front of the track that now starts at row e, unless it has one (or pauses
     are off); the ISRC row 0 had goes with it, since it belongs to the track's first row. */
 void givePauseBefore (CDItem& project, int e, int defaultPause, const juce::String& rowZeroIsrc)
@@ -83,14 +81,14 @@ int dropTracks (ProjectSession& session, const TrackDrop& drop)
 
     if (rowOne.index == 0)
     {
-        if (rowOne.length.getTotalFrames() <= rowZeroPauseFrames || rowOne.fileName.isEmpty())
+        if (rowOne.length.getTotalFrames() <= cd::standardPauseFrames || rowOne.fileName.isEmpty())
         {
             project.removeRow (1);
         }
         else
         {
-            rowOne.fileOffset += CDDuration (rowZeroPauseFrames);
-            rowOne.length -= CDDuration (rowZeroPauseFrames);
+            rowOne.fileOffset += CDDuration (cd::standardPauseFrames);
+            rowOne.length -= CDDuration (cd::standardPauseFrames);
             rowOne.track = 1;
         }
     }

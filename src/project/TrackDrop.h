@@ -8,10 +8,11 @@ namespace vantrell
 /** Where dragged tracks go and what stands in front of the first track afterwards. */
 struct TrackDrop
 {
-    int firstRow = -1;      ///< first selected row of the grid
-    int rowCount = 0;       ///< number of selected rows, contiguous from firstRow
-    int dropRow = -1;       ///< row before which they go (-1: no drop position)
-    int defaultPause = 150; ///< frames of pause put before a track that leaves the first place; 0: none
+    int firstRow = -1; ///< first selected row of the grid
+    int rowCount = 0;  ///< number of selected rows, contiguous from firstRow
+    int dropRow = -1;  ///< row before which they go (-1: no drop position)
+    int defaultPause =
+        cd::standardPauseFrames; ///< frames of pause put before a track that leaves the first place; 0: none
 };
 
 /**

@@ -18,7 +18,10 @@ bool isAudioFileName (const juce::String& path)
 
 CustomGrid::CustomGrid (CustomGridModel& m, CDItem& p) : juce::TableListBox ({}, &m), model (m), project (p) {}
 
-bool CustomGrid::acceptsDrops() const { return model.getMasterType() == 0 && ! model.isLocked(); }
+bool CustomGrid::acceptsDrops() const
+{
+    return model.getMasterType() == MasterType::individualFiles && ! model.isLocked();
+}
 
 void CustomGrid::moveDropMarker (juce::Point<int> position)
 {

@@ -42,7 +42,7 @@ CustomGridModel::CustomGridModel (GridWorkspace& ws, CDItem& p) : workspace (ws)
     header.addColumn ("Track", trackColumn, 45, 50, 400, columnFlags);
     header.addColumn ("Duration", durationColumn, 65, 50, 400, columnFlags);
 
-    if (workspace.getMasterType() == 0)
+    if (workspace.getMasterType() == MasterType::individualFiles)
         header.addColumn ("File Name", fileNameColumn, 104, 50, 400, columnFlags);
 
     header.addColumn ("ISRC Code", isrcColumn, 104, 50, 400, columnFlags);
@@ -249,7 +249,7 @@ juce::Component* CustomGridModel::refreshComponentForCell (int row, int columnId
     cell->removeListener (this);
     cell->addListener (this);
 
-    const auto plainCursor = locked || workspace.getMasterType() == 1;
+    const auto plainCursor = locked || workspace.getMasterType() == MasterType::audioCD;
     cell->setMouseCursor (plainCursor
                               ? juce::MouseCursor::NormalCursor
                               : (readOnly ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::IBeamCursor));
@@ -308,12 +308,12 @@ void CustomGridModel::performContextMenuItem (int itemId)
     if (itemId == deleteTrackItem)
         deleteTrack (workspace.getSession(), s);
     else if (itemId == addTrackSpacingItem)
-        insertPause (workspace.getSession(), s, CDDuration (150));
+        insertPause (workspace.getSession(), s, CDDuration (cd::standardPauseFrames));
 }
 
 void CustomGridModel::showContextMenu()
 {
-    if (isLocked() || workspace.getMasterType() != 0)
+    if (isLocked() || workspace.getMasterType() != MasterType::individualFiles)
         return;
 
     if (const auto choice = createContextMenu().show())
@@ -332,7 +332,7 @@ void CustomGridModel::commitCell (TableEditor& cell)
     switch (cell.columnId)
     {
         case isrcColumn:
-            commitIsrc (session, cell.row, text, isrcStepForSetting (workspace.readIntSetting ("incISRC", 1)));
+            commitIsrc (session, cell.row, text, isrcStepForSetting (workspace.readIntSetting (SettingID::incIsrc)));
             break;
 
         case titleColumn: commitTrackTitle (session, cell.row, text); break;
@@ -353,7 +353,7 @@ void CustomGridModel::dropSelectedRows()
     drop.firstRow = getSelectedRow();
     drop.rowCount = grid->getNumSelectedRows();
     drop.dropRow = dropRow;
-    drop.defaultPause = workspace.readIntSetting ("defaultpause", 150);
+    drop.defaultPause = workspace.readIntSetting (SettingID::defaultPause);
 
     const auto rowToSelect = dropTracks (workspace.getSession(), drop);
     setDropRow (-1);

@@ -68,8 +68,7 @@ public:
     bool isLocked() const;
 
     bool isPlaying() const { return workspace.isPlaying(); }
-    int getMasterType() const { return workspace.getMasterType(); }
-    int getNumAudioRows() const { return project.rowCount(); }
+    MasterType getMasterType() const { return workspace.getMasterType(); }
     juce::DragAndDropContainer& getDragContainer() { return workspace.getDragContainer(); }
 
     /** True for row 0 and for a row whose track differs from the row before it. */

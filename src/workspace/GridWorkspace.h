@@ -1,7 +1,9 @@
 #pragma once
 
 #include "import/ImportOptions.h"
+#include "project/MasterType.h"
 #include "project/ProjectSession.h"
+#include "settings/SettingID.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,8 +24,8 @@ public:
     /** The project, its undo manager, the views to refresh and the user to ask. */
     virtual ProjectSession& getSession() = 0;
 
-    /** 1: the master is a physical audio CD; 0: individual files. */
-    virtual int getMasterType() const = 0;
+    /** Where the master comes from: a copied audio CD's rows are not edited by hand. */
+    virtual MasterType getMasterType() const = 0;
 
     /** True while a prepared package waits for upload: nothing may be edited. */
     virtual bool isEditingLocked() const = 0;
@@ -40,13 +42,13 @@ public:
     /** Shows the disc's total length after a layout pass. */
     virtual void showTotalLength (CDDuration total) = 0;
 
-    /** Reads an integer setting ("defaultpause", "indexoffset", "incISRC"). */
-    virtual int readIntSetting (const juce::String& key, int defaultValue) const = 0;
+    /** Reads an integer setting, its default when it is not stored. */
+    virtual int readIntSetting (SettingID id) const = 0;
 
     /** The import settings as stored. */
     ImportOptions getImportOptions() const
     {
-        return { readIntSetting ("defaultpause", 150), readIntSetting ("indexoffset", 10) };
+        return { readIntSetting (SettingID::defaultPause), readIntSetting (SettingID::indexOffset) };
     }
 
     /** Called after files dropped on the grid added rows, so that the workflow can go on. */

@@ -1,7 +1,8 @@
 #include "workspace/MainComponent.h"
 
-#include "app/WebPages.h"
 #include "core/AppInfo.h"
+#include "settings/WebPages.h"
+#include "workspace/AttachedCaption.h"
 
 namespace vantrell
 {
@@ -9,23 +10,6 @@ namespace vantrell
 namespace
 {
 constexpr juce::uint32 stepButtonGreen = 0xff00863e;
-
-/** A caption that sits to the left of its component and follows it. */
-std::unique_ptr<juce::Label> attachCaption (juce::Component& parent, juce::Component& target, const juce::String& text)
-{
-    auto caption = std::make_unique<juce::Label> (text + " caption", text);
-    caption->attachToComponent (&target, true);
-    parent.addAndMakeVisible (*caption);
-    return caption;
-}
-
-std::unique_ptr<juce::TextEditor> makeHeaderEditor (const juce::String& id)
-{
-    auto editor = std::make_unique<juce::TextEditor> (id);
-    editor->setComponentID (id);
-    editor->setMultiLine (false);
-    return editor;
-}
 
 std::unique_ptr<juce::TextButton> makeStepButton (const juce::String& id, const juce::String& text)
 {
@@ -65,22 +49,8 @@ MainComponent::~MainComponent()
 //==============================================================================
 void MainComponent::createHeaderFields()
 {
-    albumTitleEditor = makeHeaderEditor ("albumTitleEditor");
-    performerEditor = makeHeaderEditor ("performerEditor");
-    mcnEditor = makeHeaderEditor ("mcnEditor");
-
-    for (auto* editor : { albumTitleEditor.get(), performerEditor.get(), mcnEditor.get() })
-    {
-        addAndMakeVisible (*editor);
-        editor->addListener (this);
-    }
-
-    albumTitleCaption = attachCaption (*this, *albumTitleEditor, "Album Title");
-    performerCaption = attachCaption (*this, *performerEditor, "Performer");
-    mcnCaption = attachCaption (*this, *mcnEditor, "MCN/UPC");
-
-    // The MCN field appears once step 1 has shown that the disc carries one.
-    mcnEditor->setVisible (false);
+    headerFields = std::make_unique<DiscHeaderFields> (*this, session);
+    headerFields->onShownValid = [this] { updateWindowTitle(); };
 
     totalLengthLabel = std::make_unique<juce::Label> ("totalLengthLabel", CDDuration().toString());
     totalLengthLabel->setComponentID ("totalLengthLabel");
@@ -137,9 +107,9 @@ void MainComponent::askForMasterType()
                                    { "Audio CD (Physical Disc)", "Individual Files (WAV, AIFF, FLAC)" } });
 
     // Closing the box without a choice counts as individual files.
-    packageState.masterType = choice == 0 ? 1 : 0;
+    packageState.masterType = choice == 0 ? MasterType::audioCD : MasterType::individualFiles;
 
-    const auto startText = packageState.masterType == 1 ? "Copy CD" : "Load Files";
+    const auto startText = packageState.masterType == MasterType::audioCD ? "Copy CD" : "Load Files";
     startButton->setButtonText (startText);
     startButton->setTooltip (startText);
 }
@@ -155,6 +125,8 @@ void MainComponent::loadTimeline()
 {
     // Nothing plays yet: the timeline is built by the playback chain.
 }
+
+void MainComponent::refreshHeaderFields (bool clearFirst) { headerFields->refreshHeaderFields (clearFirst); }
 
 void MainComponent::showTotalLength (CDDuration total)
 {

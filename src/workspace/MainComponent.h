@@ -7,6 +7,7 @@
 #include "project/CDItem.h"
 #include "project/ProjectView.h"
 #include "workspace/CustomGridModel.h"
+#include "workspace/DiscHeaderFields.h"
 #include "workspace/GridWorkspace.h"
 #include "workspace/WorkspaceLayout.h"
 
@@ -17,12 +18,11 @@ namespace vantrell
 
 /**
     The workspace: the one content component of the main window. It owns the disc project with
-    its undo history, the header fields (album title, performer, MCN/UPC), the total length,
-    the step buttons and the workflow state, and brings the views up to date after every change.
+    its undo history, the disc header fields (DiscHeaderFields), the total length, the step
+    buttons and the workflow state, and brings the views up to date after every change.
 
     Its member functions are split by concern over several files: MainComponent.cpp (building,
-    tearing down, the project view), MainComponentLayout.cpp (layout and painting) and
-    MainComponentHeaderFields.cpp (validating and committing the header fields),
+    tearing down, the project view), MainComponentLayout.cpp (layout and painting),
     MainComponentGrid.cpp (the track grid) and MainComponentPackage.cpp (the upload package in
     its work folder).
 
@@ -32,8 +32,7 @@ class MainComponent final : public juce::Component,
                             public ProjectView,
                             public GridWorkspace,
                             public PackageWorkspace,
-                            public juce::DragAndDropContainer,
-                            private juce::TextEditor::Listener
+                            public juce::DragAndDropContainer
 {
 public:
     /** Builds the workspace and asks for the master type through ui, which also carries every
@@ -69,10 +68,6 @@ public:
     //==============================================================================
     CDItem& getProject() noexcept { return project; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
-    UserInteraction& getInteraction() noexcept { return interaction; }
-
-    /** The cipher of this run's DDP control files (DDPID, DDPMS, PQDESCR). */
-    const ControlFileCipher& getStartupCipher() const noexcept { return startupCipher; }
 
     /** Where each part of the workspace goes at the current size. */
     WorkspaceLayout computeLayout() const;
@@ -91,12 +86,12 @@ public:
     bool validateProject() override;
 
     ProjectSession& getSession() override { return session; }
-    int getMasterType() const override { return packageState.masterType; }
+    MasterType getMasterType() const override { return packageState.masterType; }
     bool isEditingLocked() const override { return packageState.editingLocked; }
     bool isPlaying() const override;
     bool isPositionOutsideSelectedRow (int row) const override;
     void seekTo (double seconds) override;
-    int readIntSetting (const juce::String& key, int defaultValue) const override;
+    int readIntSetting (SettingID id) const override;
     void filesAdded() override;
     juce::DragAndDropContainer& getDragContainer() override { return *this; }
     void takeKeyboardFocus() override { grabKeyboardFocus(); }
@@ -135,20 +130,6 @@ private:
     void askForMasterType();
 
     //==============================================================================
-    // Header fields (MainComponentHeaderFields.cpp)
-    void textEditorTextChanged (juce::TextEditor&) override;
-    void textEditorReturnKeyPressed (juce::TextEditor&) override;
-    void textEditorEscapeKeyPressed (juce::TextEditor&) override {}
-    void textEditorFocusLost (juce::TextEditor&) override;
-
-    void validateMcnField();
-    void showValidity (juce::TextEditor&, bool valid);
-    static bool isMarkedInvalid (const juce::TextEditor&);
-    void commitHeaderFields (juce::TextEditor& editorThatLostFocus);
-    void commitDiscString (juce::String& target, const juce::String& newText, const juce::String& actionName);
-    void offerPerformerForAllTracks (const juce::String& performer);
-
-    //==============================================================================
     // The track grid (MainComponentGrid.cpp)
     void createGrid();
     void storeGridLayout();
@@ -170,11 +151,9 @@ private:
     UploadPackage uploadPackage { project, interaction, startupCipher, *this, packageState };
 
     bool uploadCompleted = false;
-    juce::String lastMcnText; ///< the MCN field's dash-free text at its previous change
     juce::String applicationName;
 
-    std::unique_ptr<juce::TextEditor> albumTitleEditor, performerEditor, mcnEditor;
-    std::unique_ptr<juce::Label> albumTitleCaption, performerCaption, mcnCaption;
+    std::unique_ptr<DiscHeaderFields> headerFields;
     std::unique_ptr<juce::Label> totalLengthLabel, totalLengthCaption;
     std::unique_ptr<juce::Label> poweredByLabel;
     std::unique_ptr<juce::HyperlinkButton> infoLink;

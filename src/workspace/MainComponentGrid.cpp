@@ -1,8 +1,8 @@
 #include "workspace/MainComponent.h"
 
-#include "app/StoredSettings.h"
 #include "import/AudioFileImport.h"
 #include "project/ProjectValidation.h"
+#include "settings/StoredSettings.h"
 
 namespace vantrell
 {
@@ -12,7 +12,7 @@ void MainComponent::createGrid()
     grid = std::make_unique<CustomGridModel> (*this, project);
     addAndMakeVisible (*grid);
 
-    const auto layout = StoredSettings::getInstance()->getProperties().getValue ("defaulttablelayout");
+    const auto layout = StoredSettings::getInstance()->getString (SettingID::defaultTableLayout);
 
     if (layout.isNotEmpty())
         grid->restoreTableLayout (layout);
@@ -20,7 +20,7 @@ void MainComponent::createGrid()
 
 void MainComponent::storeGridLayout()
 {
-    StoredSettings::getInstance()->getProperties().setValue ("defaulttablelayout", grid->getTableLayout());
+    StoredSettings::getInstance()->set (SettingID::defaultTableLayout, grid->getTableLayout());
 }
 
 bool MainComponent::loadFiles() { return vantrell::loadFiles (session, grid->getSelectedRow(), getImportOptions()); }
@@ -28,14 +28,11 @@ bool MainComponent::loadFiles() { return vantrell::loadFiles (session, grid->get
 bool MainComponent::validateProject()
 {
     ValidationOptions options;
-    options.showMcnCheckDigit = [this] { mcnEditor->setHighlightedRegion ({ 12, 13 }); };
+    options.showMcnCheckDigit = [this] { headerFields->selectMcnCheckDigit(); };
     return vantrell::validateProject (project, interaction, options);
 }
 
-int MainComponent::readIntSetting (const juce::String& key, int defaultValue) const
-{
-    return StoredSettings::getInstance()->getProperties().getIntValue (key, defaultValue);
-}
+int MainComponent::readIntSetting (SettingID id) const { return StoredSettings::getInstance()->getInt (id); }
 
 bool MainComponent::isPlaying() const
 {

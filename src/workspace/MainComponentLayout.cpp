@@ -31,9 +31,7 @@ void MainComponent::resized()
     burnButton->setBounds (layout.burnButton);
     uploadButton->setBounds (layout.uploadButton);
 
-    albumTitleEditor->setBounds (layout.albumTitleEditor);
-    performerEditor->setBounds (layout.performerEditor);
-    mcnEditor->setBounds (layout.mcnEditor);
+    headerFields->setBounds (layout);
     totalLengthLabel->setBounds (layout.totalLengthLabel);
 
     poweredByLabel->setBounds (layout.poweredByLabel);

@@ -1,7 +1,7 @@
 #include "app/RororApplication.h"
 #include "app/SplashDialogWindow.h"
-#include "app/StoredSettings.h"
 #include "gui_support/GuiTestSupport.h"
+#include "settings/StoredSettings.h"
 #include "support/ScriptedInteraction.h"
 
 namespace vantrell::test

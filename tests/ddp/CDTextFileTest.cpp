@@ -1,5 +1,5 @@
 #include "ddp/CDTextFile.h"
-#include "ddp/CDTextPacks.h"
+#include "project/CDTextPacks.h"
 #include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TemporaryFolder.h"

@@ -108,7 +108,7 @@ TEST (UploadPackage, ALockedPackageIsNotWrittenAgainAndANewOneReplacesTheOld)
 {
     TemporaryFolder tmp;
     Workspace w;
-    w.state.masterType = 1;
+    w.state.masterType = MasterType::audioCD;
     w.project.rows = { fileRow (1, 1, makeCDTone (tmp / "a.wav", 588 * 400), 400) };
     w.project.layoutProject();
 

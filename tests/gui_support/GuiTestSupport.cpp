@@ -1,6 +1,6 @@
 #include "gui_support/GuiTestSupport.h"
 
-#include "app/StoredSettings.h"
+#include "settings/StoredSettings.h"
 
 #include <cstdlib>
 

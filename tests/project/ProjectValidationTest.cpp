@@ -1,5 +1,5 @@
+#include "project/CDTextPacks.h"
 #include "project/ProjectValidation.h"
-#include "ddp/CDTextPacks.h"
 #include "support/AudioFixtures.h"
 #include "support/ProjectHarness.h"
 

@@ -31,9 +31,9 @@ RowPtr pause (int track)
 //==============================================================================
 TEST_F (WorkspaceTest, AsksForTheMasterTypeAndNamesStepOneAfterIt)
 {
-    const std::tuple<const char*, int, const char*> cases[] = {
-        { audioCD, 1, "Copy CD" },
-        { individualFiles, 0, "Load Files" },
+    const std::tuple<const char*, MasterType, const char*> cases[] = {
+        { audioCD, MasterType::audioCD, "Copy CD" },
+        { individualFiles, MasterType::individualFiles, "Load Files" },
     };
 
     for (auto& [answer, masterType, stepOne] : cases)

@@ -32,16 +32,16 @@ public:
     void resized() override { grid->setBounds (getLocalBounds()); }
 
     ProjectSession& getSession() override { return session; }
-    int getMasterType() const override { return masterType; }
+    MasterType getMasterType() const override { return masterType; }
     bool isEditingLocked() const override { return locked; }
     bool isPlaying() const override { return playing; }
     bool isPositionOutsideSelectedRow (int) const override { return true; }
     void seekTo (double seconds) override { seeks.add (seconds); }
     void showTotalLength (CDDuration total) override { totalLength = total; }
 
-    int readIntSetting (const juce::String& key, int defaultValue) const override
+    int readIntSetting (SettingID id) const override
     {
-        return settings.getWithDefault (key, defaultValue);
+        return settings.getWithDefault (getSettingKey (id), getSettingDefault (id));
     }
 
     void filesAdded() override { ++filesAddedCalls; }
@@ -63,7 +63,7 @@ public:
     ProjectSession session { project, undoManager, *this, ui };
     std::unique_ptr<CustomGridModel> grid;
 
-    int masterType = 0;
+    MasterType masterType = MasterType::individualFiles;
     bool locked = false, playing = false;
     juce::NamedValueSet settings;
     juce::Array<double> seeks;

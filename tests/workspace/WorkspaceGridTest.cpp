@@ -1,4 +1,4 @@
-#include "app/StoredSettings.h"
+#include "settings/StoredSettings.h"
 #include "support/AudioFixtures.h"
 #include "workspace/TableEditor.h"
 #include "workspace/WorkspaceFixture.h"

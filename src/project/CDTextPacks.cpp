@@ -1,4 +1,4 @@
-#include "ddp/CDTextPacks.h"
+#include "project/CDTextPacks.h"
 
 #include "project/TextRules.h"
 

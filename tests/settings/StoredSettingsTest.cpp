@@ -1,5 +1,5 @@
-#include "app/StoredSettings.h"
 #include "gui_support/GuiTestSupport.h"
+#include "settings/StoredSettings.h"
 #include "upload/WebServiceClient.h"
 
 namespace vantrell::test

@@ -1,4 +1,4 @@
-#include "app/StoredSettings.h"
+#include "settings/StoredSettings.h"
 
 #include "core/AppInfo.h"
 #include "upload/WebServiceClient.h"
@@ -39,26 +39,21 @@ juce::File StoredSettings::getSettingsFile()
 
 juce::String StoredSettings::webServiceBaseUrl()
 {
-    const auto server = getInstance()->getProperties().getValue ("webserviceserver").trim();
+    const auto server = getInstance()->getString (SettingID::webServiceServer).trim();
     return vantrell::webServiceBaseUrl (server.isNotEmpty() ? server : juce::String (defaultWebServiceServer));
 }
 
-const juce::StringPairArray& StoredSettings::defaults()
+juce::String StoredSettings::getString (SettingID id) const
 {
-    static const auto table = [] {
-        juce::StringPairArray pairs (false);
-        pairs.set ("preroll", "10");
-        pairs.set ("indexoffset", "10");
-        pairs.set ("defaultpause", "150");
-        pairs.set ("defaulttablelayout", "");
-        pairs.set ("lastMainWindowPos", "");
-        pairs.set ("timedisplay", "1");
-        pairs.set ("audioDeviceState", "");
-        return pairs;
-    }();
-
-    return table;
+    return properties->getValue (getSettingKey (id), getSettingDefault (id).toString());
 }
+
+int StoredSettings::getInt (SettingID id) const
+{
+    return properties->getIntValue (getSettingKey (id), getSettingDefault (id));
+}
+
+void StoredSettings::set (SettingID id, const juce::var& value) { properties->setValue (getSettingKey (id), value); }
 
 void StoredSettings::open()
 {
@@ -80,12 +75,8 @@ void StoredSettings::open()
     properties = std::make_unique<juce::PropertiesFile> (file, options);
 
     if (firstRun)
-    {
-        const auto& table = defaults();
-
-        for (int i = 0; i < table.size(); ++i)
-            properties->setValue (table.getAllKeys()[i], table.getAllValues()[i]);
-    }
+        for (auto id : getFirstRunSettings())
+            set (id, getSettingDefault (id));
 }
 
 } // namespace vantrell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingID.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace vantrell
@@ -22,8 +24,17 @@ public:
 
     JUCE_DECLARE_SINGLETON (StoredSettings, false)
 
-    /** The file through which every part reads and writes its keys. */
+    /** The file behind the settings. */
     juce::PropertiesFile& getProperties() noexcept { return *properties; }
+
+    /** The setting's stored text, or its default when the file does not hold it. */
+    juce::String getString (SettingID id) const;
+
+    /** The setting as a whole number, or its default when the file does not hold it. */
+    int getInt (SettingID id) const;
+
+    /** Stores the setting; it reaches the disk with the next delayed save. */
+    void set (SettingID id, const juce::var& value);
 
     /** Where the settings live for the current environment. */
     static juce::File getSettingsFile();
@@ -32,9 +43,6 @@ public:
         hand for a test server; the program never writes it), else the built-in https server,
         followed by the service's fixed path. */
     static juce::String webServiceBaseUrl();
-
-    /** The keys written with their defaults on the first run, in the order they are written. */
-    static const juce::StringPairArray& defaults();
 
 private:
     void open();
