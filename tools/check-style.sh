@@ -9,7 +9,7 @@ mapfile -t sources < <(git ls-files -- 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/
 clang-format --dry-run --Werror "${sources[@]}"
 
 # From the bottom up; a new folder gets its place here.
-layers=(core project import ddp upload settings style drive playback workspace app)
+layers=(core project import ddp upload sheet settings style drive playback workspace app)
 core_layers=(core project import ddp upload)
 
 declare -A allowed
@@ -18,8 +18,9 @@ for ((i = 0; i < ${#layers[@]}; ++i)); do
 done
 # The project opens its rows' files, and raw CD audio is one of their formats.
 allowed[project]+=" import"
-# The command-line tool is a thin layer over the core library and the GUI-free part of the drives.
-allowed[cli]="cli ${core_layers[*]} drive playback"
+# The command-line tool is a thin layer over the core library and the GUI-free part of the drives
+# and the timeline, and prints PQ sheets.
+allowed[cli]="cli ${core_layers[*]} sheet drive playback"
 
 status=0
 for dir in src/*/; do

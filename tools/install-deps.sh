@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps imagemagick
     sox flac libcdio-dev libcdio-utils libburn-dev genisoimage xorriso curl desktop-file-utils appstream
+    libcairo2-dev cdrdao poppler-utils python3-jsonschema
     python3 python3-pyftpdlib
 )
 

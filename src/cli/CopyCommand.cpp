@@ -77,9 +77,9 @@ int run (const juce::StringArray& args)
     project.layoutProject();
     const auto projectJson = out.getChildFile ("project.json");
 
-    if (! projectJson.replaceWithText (juce::JSON::toString (projectFile::toJSON (project, false))))
+    if (juce::String error; ! projectFile::save (project, projectJson, error))
     {
-        showError (ui, "Could not write " + projectJson.getFullPathName() + ".");
+        showError (ui, error);
         return 1;
     }
 

@@ -1,6 +1,8 @@
 #include "cli/CliCommand.h"
 #include "cli/TerminalInteraction.h"
 #include "ddp/DDPReader.h"
+#include "import/CueSheet.h"
+#include "sheet/PQSheet.h"
 #include "project/CDTextPacks.h"
 #include "project/ProjectFile.h"
 
@@ -57,45 +59,100 @@ void printRow (const IndexItem& row, std::ostream& out)
     out << TerminalInteraction::visible (cells + cdText.joinIntoString (" ")) << "\n";
 }
 
-/** Parses the arguments; returns what makes them unusable, or empty. */
-juce::String parse (const juce::StringArray& args, bool& json, juce::StringArray& folders)
+/** What the arguments ask for. */
+struct InfoOptions
 {
-    for (auto& arg : args)
+    bool json = false;
+    juce::StringArray folders;
+    juce::File cueFile, pqSheetFile;
+};
+
+/** Parses the arguments; returns what makes them unusable, or empty. */
+juce::String parse (const juce::StringArray& args, InfoOptions& options)
+{
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+
+    for (int i = 0; i < args.size(); ++i)
     {
+        const auto& arg = args[i];
+
         if (arg == "--json")
-            json = true;
+            options.json = true;
+        else if (arg == "--cue" && i + 1 < args.size())
+            options.cueFile = workingFolder.getChildFile (args[++i]);
+        else if (arg == "--pq-sheet" && i + 1 < args.size())
+            options.pqSheetFile = workingFolder.getChildFile (args[++i]);
         else if (arg.startsWith ("-"))
-            return "unknown option " + arg + ".";
+            return "unknown option or missing value: " + arg + ".";
         else
-            folders.add (arg);
+            options.folders.add (arg);
     }
 
-    return folders.size() == 1 ? juce::String() : juce::String ("give exactly one fileset folder.");
+    return options.folders.size() == 1 ? juce::String() : juce::String ("give exactly one fileset folder.");
+}
+
+/** Writes the cue sheet over the fileset's audio image; false after a message. */
+bool writeCueSheet (const CDItem& project, const juce::File& file, UserInteraction& ui)
+{
+    juce::Array<juce::File> images;
+
+    for (int i = 0; i < project.rowCount(); ++i)
+        if (const auto& row = *project.getRow (i); ! row.isPause())
+            images.addIfNotAlreadyThere (row.getSourceFile());
+
+    if (images.size() != 1)
+    {
+        showError (ui, "A cue sheet over one image needs the audio in one image file; this fileset has "
+                           + juce::String (images.size()) + ".");
+        return false;
+    }
+
+    // Named from the cue sheet's folder, where tools that read it look for the image.
+    const auto imageName = images[0].getRelativePathFrom (file.getParentDirectory());
+
+    if (! file.replaceWithText (cueSheet::write (project, imageName), false, false, nullptr))
+    {
+        showError (ui, "Could not write " + file.getFullPathName() + ".");
+        return false;
+    }
+
+    return true;
 }
 
 int run (const juce::StringArray& args)
 {
-    auto json = false;
-    juce::StringArray folders;
+    InfoOptions options;
 
-    if (const auto problem = parse (args, json, folders); problem.isNotEmpty())
+    if (const auto problem = parse (args, options); problem.isNotEmpty())
         return (std::cerr << "vantrell info: " << problem << "\nTry \"vantrell info --help\".\n", 2);
 
     TerminalInteraction ui (TerminalInteraction::answerQuestions (false));
     CDItem project;
     project.reset();
 
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.folders[0]);
+
     // The CD-Text reader's errors do not stop the reading; they still make the disc shown differ
     // from the one in the fileset.
-    if (! DDPReader (project, ui).readDDP (nullptr, juce::File::getCurrentWorkingDirectory().getChildFile (folders[0]))
-        || ui.errorCount() > 0)
+    if (! DDPReader (project, ui).readDDP (nullptr, folder) || ui.errorCount() > 0)
         return 1;
 
     project.layoutProject();
 
-    if (json)
+    if (options.cueFile != juce::File() && ! writeCueSheet (project, options.cueFile, ui))
+        return 1;
+
+    if (juce::String error;
+        options.pqSheetFile != juce::File() && ! pqSheet::write (project, folder, options.pqSheetFile, error))
     {
-        std::cout << juce::JSON::toString (projectFile::toJSON (project, true)) << "\n";
+        showError (ui, error);
+        return 1;
+    }
+
+    if (options.json)
+    {
+        std::cout << juce::JSON::toString (projectFile::toJSON (project, { projectFile::RowStarts::include, {} }))
+                  << "\n";
         return 0;
     }
 
@@ -113,17 +170,18 @@ int run (const juce::StringArray& args)
 
 const CliCommand command {
     "info", "show the disc data and every row of a DDP fileset",
-    "Usage: vantrell info DIR [--json]\n"
+    "Usage: vantrell info DIR [--json] [--cue FILE] [--pq-sheet FILE.pdf]\n"
     "\n"
     "Reads the DDP fileset in DIR and prints the disc data and every row: track, index, start,\n"
     "length, offset in its image file, ISRC and CD-Text (times as mm:ss:ff).\n"
     "\n"
-    "  --json   print the disc in the project-file format, each row with its start (in frames)\n",
+    "  --json               print the disc in the project-file format, each row with its start (in frames)\n"
+    "  --cue FILE           also write the disc as a cue sheet over the fileset's audio image\n"
+    "  --pq-sheet FILE.pdf  also write the PQ sheet: disc data, every index point, MD5 of each file\n",
     run,
     [] (const juce::StringArray& args) {
-        auto json = false;
-        juce::StringArray folders;
-        return parse (args, json, folders);
+        InfoOptions options;
+        return parse (args, options);
     }
 };
 

@@ -1,9 +1,11 @@
 #include "cli/CliCommand.h"
 #include "cli/TerminalInteraction.h"
 #include "core/PrivateTempFolder.h"
+#include "ddp/DDPMaster.h"
 #include "ddp/DDPReader.h"
 #include "ddp/UploadPackage.h"
 #include "import/AudioFileImport.h"
+#include "import/CueSheet.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectValidation.h"
 
@@ -31,7 +33,7 @@ private:
 
 struct MakeOptions
 {
-    juce::File out, projectFile;
+    juce::File out, projectFile, cueSheet, fromDDP, saveProject;
     juce::Array<juce::File> audioFiles;
     ImportOptions import;
     bool titlesFromNames = false, yes = false, pauseOrOffsetGiven = false;
@@ -45,8 +47,9 @@ juce::String parse (const juce::StringArray& args, MakeOptions& options)
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        const auto needsValue =
-            arg == "--out" || arg == "--project" || arg == "--pause-seconds" || arg == "--index-offset";
+        const auto needsValue = arg == "--out" || arg == "--project" || arg == "--pause-seconds"
+                                || arg == "--index-offset" || arg == "--cue" || arg == "--from-ddp"
+                                || arg == "--save-project";
 
         if (needsValue && i + 1 >= args.size())
             return arg + " needs a value.";
@@ -58,6 +61,18 @@ juce::String parse (const juce::StringArray& args, MakeOptions& options)
         else if (arg == "--project")
         {
             options.projectFile = workingFolder.getChildFile (args[++i]);
+        }
+        else if (arg == "--cue")
+        {
+            options.cueSheet = workingFolder.getChildFile (args[++i]);
+        }
+        else if (arg == "--from-ddp")
+        {
+            options.fromDDP = workingFolder.getChildFile (args[++i]);
+        }
+        else if (arg == "--save-project")
+        {
+            options.saveProject = workingFolder.getChildFile (args[++i]);
         }
         else if (arg == "--pause-seconds")
         {
@@ -103,16 +118,23 @@ juce::String parse (const juce::StringArray& args, MakeOptions& options)
         }
     }
 
-    if (options.out == juce::File())
-        return "--out DIR is required.";
+    if (options.out == juce::File() && options.saveProject == juce::File())
+        return "--out DIR or --save-project FILE is required.";
 
-    const auto fromProject = options.projectFile != juce::File();
+    const auto fromAudio = ! options.audioFiles.isEmpty();
+    const auto numSources = (options.projectFile != juce::File() ? 1 : 0) + (options.cueSheet != juce::File() ? 1 : 0)
+                            + (options.fromDDP != juce::File() ? 1 : 0) + (fromAudio ? 1 : 0);
 
-    if (fromProject && (! options.audioFiles.isEmpty() || options.titlesFromNames || options.pauseOrOffsetGiven))
-        return "--project can't be combined with audio files or import options.";
+    if (numSources > 1)
+        return "give only one of --project, --cue, --from-ddp and audio files.";
 
-    if (! fromProject && options.audioFiles.isEmpty())
-        return "give --project FILE or one or more audio files.";
+    if (numSources == 0)
+        return "give --project FILE, --cue FILE, --from-ddp DIR or one or more audio files.";
+
+    if (! fromAudio && (options.titlesFromNames || options.pauseOrOffsetGiven))
+        return "the import options only go with audio files.";
+
+    options.import.fileOrder = ImportOptions::FileOrder::asGiven;
 
     return {};
 }
@@ -135,7 +157,7 @@ int run (const juce::StringArray& args)
         return 2;
     }
 
-    if (options.out.exists() && ! isEmptyFolder (options.out))
+    if (options.out != juce::File() && options.out.exists() && ! isEmptyFolder (options.out))
     {
         std::cerr << "vantrell make: " << options.out.getFullPathName() << " exists and is not an empty folder.\n";
         return 1;
@@ -151,6 +173,7 @@ int run (const juce::StringArray& args)
 
     CDItem project;
     project.reset();
+    DDPMaster master (project, ui);
 
     if (options.projectFile != juce::File())
     {
@@ -161,6 +184,16 @@ int run (const juce::StringArray& args)
             showError (ui, error);
             return 1;
         }
+    }
+    else if (options.cueSheet != juce::File())
+    {
+        if (! cueSheet::load (options.cueSheet, project, ui))
+            return 1;
+    }
+    else if (options.fromDDP != juce::File())
+    {
+        if (! master.open (options.fromDDP))
+            return 1;
     }
     else
     {
@@ -179,12 +212,30 @@ int run (const juce::StringArray& args)
 
     project.layoutProject();
 
+    if (options.saveProject != juce::File())
+    {
+        juce::String error;
+
+        if (! projectFile::save (project, options.saveProject, error))
+        {
+            showError (ui, error);
+            return 1;
+        }
+
+        std::cout << "Saved " << options.saveProject.getFullPathName() << "\n";
+
+        if (options.out == juce::File())
+            return 0;
+    }
+
     // The fileset is written beside the target and takes its place only once it has been read
     // back, so that a failed run leaves nothing behind.
     juce::File partial;
     CDItem check;
     UploadPackage::FilesetSteps steps;
-    steps.validate = [&] { return validateProject (project, ui); };
+    steps.validate = [&] {
+        return validateProject (project, ui) && (options.fromDDP == juce::File() || master.confirmDifferences());
+    };
     steps.createFolder = [&] {
         juce::String error;
         partial =
@@ -227,15 +278,21 @@ int run (const juce::StringArray& args)
 
 const CliCommand command {
     "make", "write a DDP 2.00 fileset from audio files or a project file",
-    "Usage: vantrell make --out DIR (--project FILE | [options] AUDIO...) [--yes]\n"
+    "Usage: vantrell make (--out DIR | --save-project FILE | both)\n"
+    "                    (--project FILE | --cue FILE | --from-ddp DIR | [options] AUDIO...) [--yes]\n"
     "\n"
     "Builds the disc, checks it as the application does before an upload, writes a DDP 2.00\n"
     "fileset (control files in plain text) into DIR and reads it back to verify it.\n"
     "\n"
     "  --out DIR              the folder to write; created, refused when it exists and is not empty;\n"
     "                         a run that fails leaves it as it was\n"
-    "  --project FILE         the disc as a JSON project file\n"
-    "  AUDIO...               WAV, AIFF or FLAC files at 44.1 kHz, one track each, sorted by name\n"
+    "  --save-project FILE    also (or, without --out, only) save the disc as a JSON project file,\n"
+    "                         where titles, ISRCs and the MCN can be filled in for --project\n"
+    "  --project FILE         the disc as a JSON project file (see docs/project-file.md)\n"
+    "  --cue FILE             the disc as a cue sheet with WAV, AIFF or FLAC files; its times are kept\n"
+    "  --from-ddp DIR         the disc of another DDP fileset, copied byte for byte; what the copy\n"
+    "                         can't reproduce is named first and asked about\n"
+    "  AUDIO...               WAV, AIFF or FLAC files at 44.1 kHz, one track each, in the given order\n"
     "  --pause-seconds S      pause before every track but the first (default 2)\n"
     "  --index-offset FRAMES  silence between a track's index point and its audio (default 10)\n"
     "  --titles-from-names    take the file names as CD-Text titles\n"

@@ -50,21 +50,16 @@ bool verify (const juce::File& folder, UserInteraction& ui, const std::function<
 
     for (auto& text : lines)
     {
-        const auto md5 = text.upToFirstOccurrenceOf (" ", false, false).toLowerCase();
-        auto name = text.fromFirstOccurrenceOf (" ", false, false);
+        Entry entry;
 
-        if (name.startsWithChar ('*'))
-            name = name.substring (1);
-
-        // A name that is not a plain file name beside the list would point elsewhere.
-        if (md5.length() != 32 || ! md5.containsOnly ("0123456789abcdef") || name.isEmpty()
-            || name.containsAnyOf ("/\\") || name == "." || name == "..")
+        if (! parseLine (text, entry))
         {
             showError (ui, "Invalid line in " + juce::String (ddp::names::checksums) + ": " + text);
             allMatch = false;
             continue;
         }
 
+        const auto& [md5, name] = entry;
         // The name is taken literally; only a regular file is hashed, so that a FIFO or a link to a
         // device can neither block the check nor feed it without end.
         const auto file = folder.getChildFile (name);
@@ -87,7 +82,7 @@ bool verify (const juce::File& folder, UserInteraction& ui, const std::function<
         }
         else
         {
-            onMatch ({ md5, name });
+            onMatch (entry);
         }
     }
 

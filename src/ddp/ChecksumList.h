@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UserInteraction.h"
+#include "ddp/ChecksumLine.h"
 
 #include <vector>
 
@@ -19,12 +20,7 @@ juce::String md5OfFile (const juce::File& file);
 /** One line of the list. */
 juce::String line (const juce::String& md5, const juce::String& fileName);
 
-struct Entry
-{
-    juce::String md5, fileName;
-};
-
-/** Checks every line of the folder's list against the files beside it. Each mismatch,
+/** Checks every line of the folder's list (in any form parseLine reads) against the files beside it. Each mismatch,
         missing file or malformed line is shown as an error; matching files are passed to
         onMatch. Returns true when the list exists, holds at least one line and all match. */
 bool verify (const juce::File& folder, UserInteraction& ui, const std::function<void (const Entry&)>& onMatch);

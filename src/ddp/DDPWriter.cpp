@@ -6,6 +6,7 @@
 #include "ddp/DDPRecords.h"
 #include "ddp/GrowingFileHasher.h"
 #include "ddp/ISOfile.h"
+#include "ddp/PQDescriptor.h"
 #include "import/Dither.h"
 #include "import/RawAudioFormat.h"
 #include "import/SourceAudio.h"
@@ -76,7 +77,7 @@ public:
         if (! failed && ! progress.shouldStop())
         {
             progress.setStatus ("Writing PQDESCR...");
-            const auto pqText = buildPQDescriptor();
+            const auto pqText = ddp::buildPQDescriptor (project);
             const auto pqMD5 = writeControlFile (ddp::names::pqDescriptor, pqText);
 
             const auto cdTextFile = folder.getChildFile (ddp::names::cdText);
@@ -284,40 +285,6 @@ private:
     }
 
     //==============================================================================
-    std::string buildPQDescriptor() const
-    {
-        std::string text;
-        auto add = [&text] (const ddp::PQEntry& entry) { text += ddp::pqEntry (entry); };
-        auto twoDigits = [] (int value) { return juce::String (value).paddedLeft ('0', 2); };
-
-        add ({ "00", "00", project.leadInMarker->start, false, {}, project.mcn });
-
-        for (int i = 0; i < project.rowCount(); ++i)
-        {
-            const auto& row = *project.getRow (i);
-
-            if (row.track == 1 && row.index == 0 && i != 0)
-                continue;
-
-            add ({ twoDigits (row.track), twoDigits (row.index), row.start, false, row.isrc, {} });
-        }
-
-        add ({ "AA", "01", project.audioLeadOutMarker->start, false, {}, {} });
-
-        if (hasData)
-        {
-            add ({ "00", "00", project.dataLeadInMarker->start, true, {}, {} });
-
-            for (auto& row : project.dataRows)
-                add ({ twoDigits (row->track), twoDigits (row->index), row->start, true, row->isrc, {} });
-
-            add ({ "AA", "01", project.dataLeadOutMarker->start, true, {}, {} });
-        }
-
-        add ({ "AA", "01", project.endMarker->start, hasData, {}, {} });
-        return text;
-    }
-
     /** Writes one of DDPID, DDPMS and PQDESCR and returns the MD5 of its plain text. */
     juce::String writeControlFile (const char* name, std::string text)
     {

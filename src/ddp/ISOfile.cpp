@@ -371,20 +371,29 @@ juce::int64 ISOfile::masteredStart() const
     return findMasteredStart (image);
 }
 
-bool ISOfile::copyVolumeTo (const juce::File& destination, juce::int64 sourceOffset) const
+juce::int64 ISOfile::volumeBytes (juce::int64 sourceOffset) const
 {
     juce::FileInputStream in (file);
 
     if (in.failedToOpen() || sourceOffset < 0
         || ! in.setPosition (sourceOffset + systemAreaBytes + volumeSpaceSizeField + 4))
-        return false;
+        return -1;
 
     uint8_t sizeField[4] = {};
 
     if (in.read (sizeField, 4) != 4)
-        return false;
+        return -1;
 
-    auto remaining = (juce::int64) juce::ByteOrder::bigEndianInt (sizeField) * sector;
+    return (juce::int64) juce::ByteOrder::bigEndianInt (sizeField) * sector;
+}
+
+bool ISOfile::copyVolumeTo (const juce::File& destination, juce::int64 sourceOffset) const
+{
+    auto remaining = volumeBytes (sourceOffset);
+    juce::FileInputStream in (file);
+
+    if (remaining < 0 || in.failedToOpen())
+        return false;
 
     juce::FileOutputStream out (destination, 32768);
 

@@ -28,6 +28,10 @@ public:
         root directory says it is with where it lies in the file. */
     juce::int64 masteredStart() const;
 
+    /** The size the volume that starts at sourceOffset gives itself (its volume space size in
+        bytes), or -1 when it can't be read. */
+    juce::int64 volumeBytes (juce::int64 sourceOffset) const;
+
     /** Appends the volume that starts at sourceOffset (its volume space size, or what the
         file holds of it) to destination. False when the source cannot be read or the
         destination cannot be written. */

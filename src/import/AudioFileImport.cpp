@@ -139,12 +139,13 @@ bool importFiles (ProjectSession& session, juce::Array<juce::File> files, int in
     auto& ui = session.ui;
     const auto countBefore = project.rows.size() + project.dataRows.size();
 
-    std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFileName().toLowerCase() < b.getFileName().toLowerCase();
-    });
+    if (options.fileOrder == ImportOptions::FileOrder::byName)
+        std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+            return a.getFileName().toLowerCase() < b.getFileName().toLowerCase();
+        });
 
     // Nothing goes before row 0, and past the last row means appending: the added rows then lie
-    // exactly from here to where addAudioFile leaves insertRow, in the sorted order.
+    // exactly from here to where addAudioFile leaves insertRow, in the files' order.
     insertRow = juce::jlimit (1, project.rowCount(), insertRow);
 
     auto rowsBefore = copyRowsOnWrite (project.rows);

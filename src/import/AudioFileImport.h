@@ -33,7 +33,7 @@ int addAudioFile (CDItem& project, UserInteraction& ui, const juce::File& file, 
     selected. */
 int insertionRowForSelection (const CDItem& project, int selectedRow);
 
-/** Adds the files, sorted by lower-case name, at insertRow, reports what was refused, offers the
+/** Adds the files, in the order options.fileOrder asks for, at insertRow, reports what was refused, offers the
     file names as CD-Text titles, records the whole change as the one undo step "Add file(s)"
     and shows the "Song Order" note. When nothing could be added the project is left exactly as
     it was and no undo step is recorded. Returns true when at least one row was added. */

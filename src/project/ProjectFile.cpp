@@ -24,6 +24,15 @@ const juce::StringArray discNumberKeys { "genreCode", "languageCode", "audioLead
 const juce::StringArray rowNumberKeys { "track", "index", "indexOffset", "length", "carrySamples", "fileOffset" };
 const juce::StringArray rowStringKeys { "folder",   "fileName", "title",   "performer", "songwriter",
                                         "composer", "arranger", "message", "isrc" };
+const juce::StringArray sourceNumberKeys { "sampleRate", "channels", "bitsPerSample", "sampleFrames" };
+
+juce::String folderFor (const juce::String& folder, const juce::File& projectFile)
+{
+    if (folder.isEmpty() || projectFile == juce::File())
+        return folder;
+
+    return juce::File (folder).getRelativePathFrom (projectFile.getParentDirectory());
+}
 
 // Templates so that reading (mutable) and writing (const) share one table of fields.
 template <typename Project>
@@ -88,6 +97,23 @@ public:
                 if (! readRows (key, value, project, key == "rows"))
                     return false;
             }
+            else if (key == "formatVersion")
+            {
+                int version = 0;
+
+                if (! readNumber (key, value, 1, std::numeric_limits<int>::max(), version))
+                    return false;
+
+                if (version > formatVersion)
+                    return problem ("it was written by a later version of the program (format version "
+                                    + juce::String (version) + ", this one reads up to " + juce::String (formatVersion)
+                                    + ")");
+            }
+            else if (key == "sources")
+            {
+                if (! readSources (value))
+                    return false;
+            }
             else
             {
                 return problem ("unknown field \"" + key + "\"");
@@ -105,6 +131,7 @@ public:
     }
 
     juce::String error;
+    std::vector<AudioSource> sources;
 
 private:
     static juce::int64 discFrames (const CDItem& project)
@@ -136,7 +163,8 @@ private:
         return true;
     }
 
-    bool readNumber (const juce::String& path, const juce::var& value, int minimum, int maximum, int& target)
+    bool readNumber (const juce::String& path, const juce::var& value, juce::int64 minimum, juce::int64 maximum,
+                     juce::int64& target)
     {
         if (! (value.isInt() || value.isInt64()))
             return problem ("\"" + path + "\" must be a whole number");
@@ -147,7 +175,91 @@ private:
             return problem ("\"" + path + "\" must lie between " + juce::String (minimum) + " and "
                             + juce::String (maximum) + ", not " + juce::String (number));
 
+        target = number;
+        return true;
+    }
+
+    bool readNumber (const juce::String& path, const juce::var& value, int minimum, int maximum, int& target)
+    {
+        juce::int64 number = 0;
+
+        if (! readNumber (path, value, (juce::int64) minimum, (juce::int64) maximum, number))
+            return false;
+
         target = (int) number;
+        return true;
+    }
+
+    juce::String resolveFolder (const juce::String& folder) const
+    {
+        if (folder.isEmpty() || juce::File::isAbsolutePath (folder))
+            return folder;
+
+        return projectFile.getParentDirectory().getChildFile (folder).getFullPathName();
+    }
+
+    bool readSources (const juce::var& value)
+    {
+        auto* array = value.getArray();
+
+        if (array == nullptr)
+            return problem ("\"sources\" must be a list of audio files");
+
+        for (int i = 0; i < array->size(); ++i)
+        {
+            const auto path = "sources[" + juce::String (i) + "]";
+            const auto& item = array->getReference (i);
+            auto* object = item.getDynamicObject();
+
+            if (object == nullptr || item.isArray())
+                return problem ("\"" + path + "\" must be an object");
+
+            juce::String folder, fileName;
+            AudioSource source;
+
+            for (auto& property : object->getProperties())
+            {
+                const auto key = property.name.toString();
+                const auto fieldPath = path + "." + key;
+                juce::int64 number = 0;
+
+                if (key == "folder" || key == "fileName" || key == "format")
+                {
+                    if (! readString (fieldPath, property.value,
+                                      key == "folder"     ? folder
+                                      : key == "fileName" ? fileName
+                                                          : source.format))
+                        return false;
+                }
+                else if (sourceNumberKeys.contains (key))
+                {
+                    if (! readNumber (fieldPath, property.value, 0, std::numeric_limits<juce::int64>::max(), number))
+                        return false;
+
+                    if (key == "sampleFrames")
+                        source.sampleFrames = number;
+                    else if (number > std::numeric_limits<int>::max())
+                        return problem ("\"" + fieldPath + "\" must lie between 0 and "
+                                        + juce::String (std::numeric_limits<int>::max()) + ", not "
+                                        + juce::String (number));
+                    else
+                        (key == "sampleRate" ? source.sampleRate
+                         : key == "channels" ? source.channels
+                                             : source.bitsPerSample) = (int) number;
+                }
+                else
+                {
+                    return problem ("unknown field \"" + fieldPath + "\"");
+                }
+            }
+
+            if (fileName.isEmpty())
+                return problem ("\"" + path + ".fileName\" is missing");
+
+            source.file = juce::File (resolveFolder (folder)).getChildFile (fileName);
+            sources.push_back (source);
+        }
+
         return true;
     }
 
@@ -227,8 +339,7 @@ private:
             }
         }
 
-        if (row.folder.isNotEmpty() && ! juce::File::isAbsolutePath (row.folder))
-            row.folder = projectFile.getParentDirectory().getChildFile (row.folder).getFullPathName();
+        row.folder = resolveFolder (row.folder);
 
         return true;
     }
@@ -253,7 +364,7 @@ juce::String readProjectBytes (const juce::File& file, juce::MemoryBlock& bytes)
     return " can't be read.";
 }
 
-juce::var rowToJSON (const IndexItem& row, bool withStart)
+juce::var rowToJSON (const IndexItem& row, const WriteOptions& options)
 {
     auto* object = new juce::DynamicObject();
     const int numbers[] = { row.track,        row.index,
@@ -263,11 +374,26 @@ juce::var rowToJSON (const IndexItem& row, bool withStart)
     for (int i = 0; i < rowNumberKeys.size(); ++i)
         object->setProperty (rowNumberKeys[i], numbers[i]);
 
-    if (withStart)
+    if (options.rowStarts == RowStarts::include)
         object->setProperty ("start", row.start.getTotalFrames());
 
     for (auto& key : rowStringKeys)
         object->setProperty (key, *rowString (row, key));
+
+    object->setProperty ("folder", folderFor (row.folder, options.projectFile));
+    return juce::var (object);
+}
+
+juce::var sourceToJSON (const AudioSource& source, const WriteOptions& options)
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("folder", folderFor (source.file.getParentDirectory().getFullPathName(), options.projectFile));
+    object->setProperty ("fileName", source.file.getFileName());
+    object->setProperty ("format", source.format);
+    object->setProperty ("sampleRate", source.sampleRate);
+    object->setProperty ("channels", source.channels);
+    object->setProperty ("bitsPerSample", source.bitsPerSample);
+    object->setProperty ("sampleFrames", source.sampleFrames);
 
     return juce::var (object);
 }
@@ -312,6 +438,14 @@ bool load (const juce::File& file, CDItem& project, juce::String& error, SourceC
 
     project.layoutProject();
 
+    if (const auto problems = AudioSource::findMissingOrChanged (project, reader.sources); ! problems.isEmpty())
+    {
+        project.reset();
+        error = "The project file " + file.getFullPathName() + " names audio files that are missing or changed:\n"
+                + problems.joinIntoString ("\n");
+        return false;
+    }
+
     if (const auto source =
             sources == SourceCheck::everyRow ? SourceAudio::checkProjectSources (project) : SourceAudio::Problem();
         source.row >= 0)
@@ -325,9 +459,11 @@ bool load (const juce::File& file, CDItem& project, juce::String& error, SourceC
     return true;
 }
 
-juce::var toJSON (const CDItem& project, bool withStart)
+juce::var toJSON (CDItem& project, const WriteOptions& options)
 {
     auto* object = new juce::DynamicObject();
+    object->setProperty ("formatVersion", formatVersion);
+
     for (auto& key : discStringKeys)
         object->setProperty (key, *discString (project, key));
 
@@ -336,17 +472,36 @@ juce::var toJSON (const CDItem& project, bool withStart)
     object->setProperty ("audioLeadOutGap", project.audioLeadOutMarker->length.getTotalFrames());
     object->setProperty ("dataLeadInGap", project.dataLeadInMarker->length.getTotalFrames());
 
-    juce::Array<juce::var> rows, dataRows;
+    juce::Array<juce::var> rows, dataRows, sources;
 
     for (int i = 0; i < project.rowCount(); ++i)
-        rows.add (rowToJSON (*project.getRow (i), withStart));
+        rows.add (rowToJSON (*project.getRow (i), options));
 
     for (auto& row : project.dataRows)
-        dataRows.add (rowToJSON (*row, withStart));
+        dataRows.add (rowToJSON (*row, options));
+
+    for (auto& source : AudioSource::readAll (project))
+        sources.add (sourceToJSON (source, options));
 
     object->setProperty ("rows", rows);
     object->setProperty ("dataRows", dataRows);
+    object->setProperty ("sources", sources);
     return juce::var (object);
+}
+
+bool save (CDItem& project, const juce::File& file, juce::String& error)
+{
+    const auto text = juce::JSON::toString (toJSON (project, { RowStarts::omit, file })) + "\n";
+    juce::TemporaryFile temporary (file);
+
+    if (! temporary.getFile().replaceWithText (text, false, false, "\n")
+        || ! temporary.overwriteTargetFileWithTemporary())
+    {
+        error = "Could not write the project file " + file.getFullPathName() + ".";
+        return false;
+    }
+
+    return true;
 }
 
 } // namespace vantrell::projectFile

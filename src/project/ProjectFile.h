@@ -1,15 +1,16 @@
 #pragma once
 
-#include "project/CDItem.h"
+#include "project/AudioSource.h"
 
 namespace vantrell
 {
 
 /**
-    The project file of the command-line tool: JSON holding the fields of CDItem and IndexItem
-    under their own names. `rows` starts with row 0; lengths and offsets are frame counts; a
-    relative `folder` is relative to the project file; `audioLeadOutGap` and `dataLeadInGap` are
-    the lengths of the two gap markers. Any thread, one project at a time.
+    The project file: JSON holding the fields of CDItem and IndexItem under their own names,
+    described in docs/project-file.md and docs/project-file.schema.json. `rows` starts with
+    row 0; lengths and offsets are frame counts; a relative `folder` is relative to the project
+    file; `audioLeadOutGap` and `dataLeadInGap` are the lengths of the two gap markers;
+    `sources` records each audio file's format and length. Any thread, one project at a time.
 */
 namespace projectFile
 {
@@ -20,14 +21,36 @@ enum class SourceCheck
     everyRow
 };
 
+/** The version this program writes; files of a later version are refused. */
+inline constexpr int formatVersion = 1;
+
+enum class RowStarts
+{
+    omit,
+    include ///< each row's derived `start`, which loading ignores
+};
+
+struct WriteOptions
+{
+    RowStarts rowStarts = RowStarts::omit;
+
+    /** When set, folders are written relative to this file's folder; else as full paths. */
+    juce::File projectFile;
+};
+
 /** Replaces the project with the file's content and runs the layout pass. Returns false
-        with a message naming what is wrong when the file can't be read or is malformed, or
-        (with SourceCheck::everyRow) naming the first row whose source does not hold what the
-        row asks for; the project is then left reset. */
+        with a message naming what is wrong when the file can't be read, is malformed, names
+        audio files that are missing or changed since it was saved (each one listed on a line
+        of its own), or (with SourceCheck::everyRow) names the first row whose source does not
+        hold what the row asks for; the project is then left reset. */
 bool load (const juce::File& file, CDItem& project, juce::String& error, SourceCheck sources = SourceCheck::skip);
 
-/** The project in the file's format; withStart adds each row's `start`. */
-juce::var toJSON (const CDItem& project, bool withStart);
+/** The project in the file's format, with the current state of its audio files. */
+juce::var toJSON (CDItem& project, const WriteOptions& options);
+
+/** Writes the project to the file (replacing it only once the whole text is written), its
+        folders relative to the file's folder. Returns false with a message when it can't. */
+bool save (CDItem& project, const juce::File& file, juce::String& error);
 } // namespace projectFile
 
 } // namespace vantrell

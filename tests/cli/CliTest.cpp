@@ -98,7 +98,7 @@ TEST (Cli, MakeTakesTheImportOptionsInsteadOfSettings)
         const auto out = tmp / ("out" + juce::String ((int) i));
         juce::StringArray arguments { "make", "--out", out.getFullPathName(), "--titles-from-names" };
         arguments.addArray (cases[i].options);
-        arguments.addArray ({ b.getFullPathName(), a.getFullPathName() });
+        arguments.addArray ({ a.getFullPathName(), b.getFullPathName() });
         const auto made = runCli (tmp, arguments);
         ASSERT_EQ (made.status, 0) << made.err;
         EXPECT_TRUE (
@@ -183,8 +183,12 @@ TEST (Cli, FailuresGiveTheApplicationsMessagesAndANonZeroStatus)
           "Error!\nThe project file " + path ("broken.json")
               + " is malformed: \"rows[0].length\" must be a whole number.\n" },
         { { "make", "--out", path ("x3"), path ("missing.wav") }, 1, "Error!\nFile not found: missing.wav.\n" },
-        { { "make", "--out", path ("x4") }, 2, "give --project FILE or one or more audio files." },
-        { { "make", "--out", path ("x5"), "--project", path ("badmcn.json"), path ("a.wav") }, 2, "can't be combined" },
+        { { "make", "--out", path ("x4") },
+          2,
+          "give --project FILE, --cue FILE, --from-ddp DIR or one or more audio files." },
+        { { "make", "--out", path ("x5"), "--project", path ("badmcn.json"), path ("a.wav") },
+          2,
+          "give only one of --project, --cue, --from-ddp and audio files." },
         { { "info", path ("empty") }, 1, "Error!\nFile not found: DDPID.\n" },
         { { "verify", path ("empty") }, 1, "Error!\nFile not found: DDPID.\n" },
         { { "info" }, 2, "give exactly one fileset folder." },

@@ -82,7 +82,8 @@ TEST (RenderCommand, FailuresNameTheCauseLeaveNoFileAndExitNonZero)
     const std::vector<Case> cases {
         { { "render", "--project", path ("disc.json"), "--out", path ("x.wav") },
           1,
-          "Error!\nFile " + (tmp / "audio" / "b.wav").getFullPathName() + " does not exist.\n" },
+          "names audio files that are missing or changed:\n" + (tmp / "audio" / "b.wav").getFullPathName()
+              + ": not found\n" },
         { { "render", "--project", path ("none.json"), "--out", path ("x.wav") }, 1, "none.json" },
         { { "render", "--out", path ("x.wav") }, 2, "--project FILE is required." },
         { { "render", "--project", path ("disc.json") }, 2, "--out FILE.wav is required." },

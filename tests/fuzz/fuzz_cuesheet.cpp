@@ -1,44 +1,35 @@
-// Feeds arbitrary bytes to a copy from the disc-image drive as its cue sheet, beside an image of
-// 30 sectors: the cue sheet parsers (libcdio's and the drive's own for INDEX 02 and later) and the
-// rows made from what they read must neither crash, leak nor run away.
+// Feeds arbitrary bytes to the cue-sheet reader: it must neither crash, leak nor run away, and
+// a short CD-audio WAV beside the sheet lets FILE lines lead on to tracks and index points.
 #include "FuzzSupport.h"
-#include "drive/CDCopier.h"
-#include "drive/ImageDrive.h"
+#include "import/CueSheet.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
 {
-/** Shows nothing and never stops the job. */
-class QuietView final : public vantrell::DriveJobView
-{
-public:
-    bool shouldStop() const override { return false; }
-    void showStatus (const juce::String&) override {}
-    void showProgress (double) override {}
-    void showBuffer (double) override {}
-    void showSpeed (const juce::String&) override {}
-    void showTimes (const juce::String&, const juce::String&) override {}
-};
-
-const juce::File& imageFolder()
+const juce::File& runFolder()
 {
     static const vantrell::fuzz::RunFolder folder ("cuesheet");
-    static const bool imageWritten = folder.folder.getChildFile (vantrell::ImageDrive::imageName)
-                                         .replaceWithData (juce::MemoryBlock (30 * 2352, true).getData(), 30 * 2352);
-    juce::ignoreUnused (imageWritten);
+    static const bool audioWritten = [] {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+            folder.folder.getChildFile ("a.wav").createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+        juce::AudioBuffer<float> silence (2, 588 * 200);
+        silence.clear();
+        return writer != nullptr && writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples());
+    }();
+    juce::ignoreUnused (audioWritten);
     return folder.folder;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto& folder = imageFolder();
-    folder.getChildFile (vantrell::ImageDrive::cueSheetName).replaceWithData (data, size);
+    const auto cue = runFolder().getChildFile ("disc.cue");
+    cue.replaceWithData (data, size);
 
     vantrell::CDItem project;
-    project.reset();
     vantrell::fuzz::SilentInteraction ui;
-    QuietView view;
-    vantrell::ImageDrive drive (folder);
-    vantrell::CDCopier (project, folder, ui).copy (drive, 0, view);
+    vantrell::cueSheet::load (cue, project, ui);
     return 0;
 }

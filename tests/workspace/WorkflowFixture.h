@@ -206,7 +206,11 @@ protected:
     }
 
     /** The project in its file format, with every row's start: what "byte for byte" compares. */
-    juce::String projectJSON() { return juce::JSON::toString (projectFile::toJSON (workspace().getProject(), true)); }
+    juce::String projectJSON()
+    {
+        return juce::JSON::toString (
+            projectFile::toJSON (workspace().getProject(), { projectFile::RowStarts::include, {} }));
+    }
 
     std::function<void (juce::AudioDeviceManager&)> addAudioDeviceTypes;
     StandinService standin;
