@@ -1,6 +1,7 @@
 #include "import/SourceAudio.h"
 
 #include "core/RegularFile.h"
+#include "import/CheckedAiffAudioFormat.h"
 #include "import/RawAudioFormat.h"
 
 #include <FLAC/stream_decoder.h>
@@ -17,7 +18,7 @@ AcceptedFormat AcceptedFormat::forFileName (const juce::String& fileName)
         return { std::make_unique<juce::WavAudioFormat>(), "wave" };
 
     if (extension == ".aif" || extension == ".aiff" || extension == ".aifc")
-        return { std::make_unique<juce::AiffAudioFormat>(), "aif" };
+        return { std::make_unique<CheckedAiffAudioFormat>(), "aif" };
 
     if (extension == ".flac")
         return { std::make_unique<juce::FlacAudioFormat>(), "flac" };

@@ -1,6 +1,7 @@
 #include "project/CDItem.h"
 
-// The one upward include: a project opens its rows' files, and raw CD audio is one of their formats.
+// The upward includes: a project opens its rows' files, and these are formats of theirs.
+#include "import/CheckedAiffAudioFormat.h"
 #include "import/RawAudioFormat.h"
 
 namespace vantrell
@@ -9,7 +10,11 @@ namespace vantrell
 CDItem::CDItem()
 {
     createRowZeroAndMarkers();
-    readerFormats.registerBasicFormats();
+    // JUCE's basic formats, with the AIFF reader that refuses damaged chunks.
+    readerFormats.registerFormat (new juce::WavAudioFormat(), true);
+    readerFormats.registerFormat (new CheckedAiffAudioFormat(), false);
+    readerFormats.registerFormat (new juce::FlacAudioFormat(), false);
+    readerFormats.registerFormat (new juce::OggVorbisAudioFormat(), false);
     readerFormats.registerFormat (new RawAudioFormat(), false);
 }
 

@@ -72,6 +72,29 @@ std::vector<RowFacts> facts (const CDItem& project)
 
     return result;
 }
+/** A CD-format AIFF made by sox, with one more chunk after its sound data. */
+juce::File makeAiffWithChunk (const juce::File& file, const char* type, std::initializer_list<juce::uint8> body,
+                              juce::uint32 claimedLength)
+{
+    makeCDTone (file, 1000);
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    juce::MemoryOutputStream out (bytes, true);
+    out.write (type, 4);
+    out.writeIntBigEndian ((int) claimedLength);
+
+    for (auto b : body)
+        out.writeByte ((char) b);
+
+    out.flush();
+    const auto formLength = (juce::uint32) bytes.getSize() - 8;
+
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = (char) (formLength >> (24 - 8 * i));
+
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    return file;
+}
 } // namespace
 
 TEST (AudioFileImport, LoadsSortedFilesWithPausesAndSampleExactLengths)
@@ -151,6 +174,29 @@ TEST (AudioFileImport, RefusesWhatTheDiscCannotHoldAndKeepsTheRest)
     EXPECT_EQ (h.project.rows[0]->fileName, "mono.wav");
     EXPECT_EQ (h.project.rows[0]->length.getTotalFrames(), 75);
     EXPECT_TRUE (h.project.rows[0]->title.isEmpty()) << "titles declined";
+}
+
+TEST (AudioFileImport, RefusesAiffFilesWhoseMarkerOrCommentChunksLie)
+{
+    TemporaryFolder folder;
+    // Counts the chunk cannot hold would keep JUCE's reader looping for seconds; an honest count
+    // with the smallest entries must still be read.
+    const auto comments = makeAiffWithChunk (folder / "comments.aiff", "COMT", { 0x7b, 0x01 }, 2);
+    const auto markers = makeAiffWithChunk (folder / "markers.aif", "MARK", { 0xff, 0xff, 0, 1 }, 4);
+    const auto instrument = makeAiffWithChunk (folder / "instrument.aifc", "INST", { 0, 0 }, 0x7fffffff);
+    const auto notes = makeAiffWithChunk (folder / "notes.aiff", "COMT", { 0, 1, 0, 0, 0, 0, 0, 0, 0, 0 }, 10);
+
+    ProjectHarness h;
+    h.ui.chooseNext ({ comments, markers, instrument, notes }).answer ("OK").answer ("OK").answer ("OK");
+    h.ui.answer ("No").answer ("OK");
+    EXPECT_TRUE (loadFiles (h.session, -1, {}));
+
+    EXPECT_EQ (h.ui.transcript(),
+               lines ({ "Error!|Error opening file: comments.aiff.", "Error!|Error opening file: instrument.aifc.",
+                        "Error!|Error opening file: markers.aif.", titlesQuestion, songOrderNote }));
+    ASSERT_EQ (h.project.rowCount(), 2) << "only the file with an honest comment was added";
+    EXPECT_EQ (h.project.rows[0]->fileName, "notes.aiff");
+    EXPECT_EQ (h.project.rows[0]->carrySamples, 1000 - 588);
 }
 
 TEST (AudioFileImport, NothingAddedLeavesTheProjectAsItWas)
