@@ -354,7 +354,8 @@ TEST (DiscImageRoundTrip, CDTextCharactersOutsideISO88591AreCopiedAsQuestionMark
     (temp / "image" / "disc.cdt").loadFileAsData (packs);
     auto* bytes = static_cast<uint8_t*> (packs.getData());
     const auto* end = bytes + packs.getSize();
-    auto* found = std::search (bytes, bytes + packs.getSize(), "CafX", "CafX" + 4);
+    const char title[] = "CafX";
+    auto* found = std::search (bytes, bytes + packs.getSize(), title, title + 4);
     ASSERT_NE (found, end);
     found[3] = 0x85;
     auto* pack = bytes + (found - bytes) / 18 * 18;
