@@ -8,13 +8,6 @@ using namespace vantrell::test;
 
 namespace
 {
-/** Runs the command-line tool with its own configuration folder, which must stay untouched. */
-CliResult runCli (const TemporaryFolder& tmp, const juce::StringArray& arguments)
-{
-    return vantrell::test::runCli (arguments, { "XDG_CONFIG_HOME=" + (tmp / "config").getFullPathName(),
-                                                "HOME=" + (tmp / "home").getFullPathName() });
-}
-
 juce::var infoJSON (const TemporaryFolder& tmp, const juce::File& fileset)
 {
     const auto info = runCli (tmp, { "info", fileset.getFullPathName(), "--json" });

@@ -8,12 +8,6 @@ using namespace vantrell::test;
 
 namespace
 {
-CliResult runCli (const TemporaryFolder& tmp, const juce::StringArray& arguments)
-{
-    return vantrell::test::runCli (arguments, { "XDG_CONFIG_HOME=" + (tmp / "config").getFullPathName(),
-                                                "HOME=" + (tmp / "home").getFullPathName() });
-}
-
 /** A disc with a pause after a carry and one file split over two rows. */
 juce::File writeProject (const TemporaryFolder& tmp)
 {

@@ -39,4 +39,12 @@ inline CliResult runCli (const juce::StringArray& arguments, const juce::StringA
     return result;
 }
 
+/** Runs the command-line tool with its own configuration and home folders inside tmp, which must
+    stay untouched: the tool never reads or writes the application's settings. */
+inline CliResult runCli (const TemporaryFolder& tmp, const juce::StringArray& arguments)
+{
+    return runCli (arguments, { "XDG_CONFIG_HOME=" + (tmp / "config").getFullPathName(),
+                                "HOME=" + (tmp / "home").getFullPathName() });
+}
+
 } // namespace vantrell::test
