@@ -139,6 +139,28 @@ void CDItem::reset()
     createRowZeroAndMarkers();
 }
 
+void CDItem::swapContent (CDItem& other) noexcept
+{
+    std::swap (discTitle, other.discTitle);
+    std::swap (discPerformer, other.discPerformer);
+    std::swap (discSongwriter, other.discSongwriter);
+    std::swap (discComposer, other.discComposer);
+    std::swap (discArranger, other.discArranger);
+    std::swap (discMessage, other.discMessage);
+    std::swap (discIdentification, other.discIdentification);
+    std::swap (genreCode, other.genreCode);
+    std::swap (languageCode, other.languageCode);
+    std::swap (mcn, other.mcn);
+    std::swap (firstRow, other.firstRow);
+    std::swap (rows, other.rows);
+    std::swap (leadInMarker, other.leadInMarker);
+    std::swap (audioLeadOutMarker, other.audioLeadOutMarker);
+    std::swap (dataLeadInMarker, other.dataLeadInMarker);
+    std::swap (dataLeadOutMarker, other.dataLeadOutMarker);
+    std::swap (endMarker, other.endMarker);
+    std::swap (dataRows, other.dataRows);
+}
+
 CDDuration CDItem::layoutProject()
 {
     audioLeadOutMarker->start = CDDuration();

@@ -58,6 +58,10 @@ public:
     /** Makes the project empty: one row 0 of 150 frames, no disc data, language code 9. */
     void reset();
 
+    /** Exchanges everything but the reader formats with other: how a disc read into a scratch
+        project takes the place of this one only once it was read completely. */
+    void swapContent (CDItem& other) noexcept;
+
     /** Renumbers tracks and index points and sets every row's start and the markers.
         Returns the disc's total length (the end marker's start). */
     CDDuration layoutProject();

@@ -133,6 +133,30 @@ public:
     juce::String error;
     std::vector<AudioSource> sources;
 
+    /** Points every row (audio or data) and recorded source whose file is not where the project file says at
+        the file of the same name in folder, where there is one. */
+    void lookForMovedAudio (CDItem& project, const juce::File& folder)
+    {
+        const auto moved = [&folder] (const juce::File& file) {
+            return file.exists() ? file : folder.getChildFile (file.getFileName());
+        };
+
+        const auto relocate = [&moved] (IndexItem& row) {
+            if (const auto file = moved (row.getSourceFile()); ! row.isPause() && file.existsAsFile())
+                row.folder = file.getParentDirectory().getFullPathName();
+        };
+
+        for (int i = 0; i < project.rowCount(); ++i)
+            relocate (*project.getRow (i));
+
+        for (auto& row : project.dataRows)
+            relocate (*row);
+
+        for (auto& source : sources)
+            if (const auto file = moved (source.file); file.existsAsFile())
+                source.file = file;
+    }
+
 private:
     static juce::int64 discFrames (const CDItem& project)
     {
@@ -401,13 +425,18 @@ juce::var sourceToJSON (const AudioSource& source, const WriteOptions& options)
 
 bool load (const juce::File& file, CDItem& project, juce::String& error, SourceCheck sources)
 {
+    return load (file, project, error, LoadOptions { sources, {} }) == LoadResult::loaded;
+}
+
+LoadResult load (const juce::File& file, CDItem& project, juce::String& error, const LoadOptions& options)
+{
     project.reset();
     juce::MemoryBlock bytes;
 
     if (const auto problem = readProjectBytes (file, bytes); problem.isNotEmpty())
     {
         error = "The project file " + file.getFullPathName() + problem;
-        return false;
+        return LoadResult::failed;
     }
 
     // The library's strings and parser step through UTF-8 by its lead bytes: text that is not
@@ -424,7 +453,7 @@ bool load (const juce::File& file, CDItem& project, juce::String& error, SourceC
     if (parsed.failed())
     {
         error = "The project file " + file.getFullPathName() + " is not valid JSON: " + parsed.getErrorMessage();
-        return false;
+        return LoadResult::failed;
     }
 
     Reader reader (file);
@@ -433,8 +462,11 @@ bool load (const juce::File& file, CDItem& project, juce::String& error, SourceC
     {
         project.reset();
         error = "The project file " + file.getFullPathName() + " is malformed: " + reader.error + ".";
-        return false;
+        return LoadResult::failed;
     }
+
+    if (options.movedAudioFolder != juce::File())
+        reader.lookForMovedAudio (project, options.movedAudioFolder);
 
     project.layoutProject();
 
@@ -443,20 +475,20 @@ bool load (const juce::File& file, CDItem& project, juce::String& error, SourceC
         project.reset();
         error = "The project file " + file.getFullPathName() + " names audio files that are missing or changed:\n"
                 + problems.joinIntoString ("\n");
-        return false;
+        return LoadResult::audioMissingOrChanged;
     }
 
-    if (const auto source =
-            sources == SourceCheck::everyRow ? SourceAudio::checkProjectSources (project) : SourceAudio::Problem();
+    if (const auto source = options.sources == SourceCheck::everyRow ? SourceAudio::checkProjectSources (project)
+                                                                     : SourceAudio::Problem();
         source.row >= 0)
     {
         project.reset();
         error = "The project file " + file.getFullPathName() + " can't be used: rows[" + juce::String (source.row)
                 + "]: " + source.text;
-        return false;
+        return LoadResult::failed;
     }
 
-    return true;
+    return LoadResult::loaded;
 }
 
 juce::var toJSON (CDItem& project, const WriteOptions& options)
@@ -480,12 +512,15 @@ juce::var toJSON (CDItem& project, const WriteOptions& options)
     for (auto& row : project.dataRows)
         dataRows.add (rowToJSON (*row, options));
 
-    for (auto& source : AudioSource::readAll (project))
-        sources.add (sourceToJSON (source, options));
+    if (options.sourceRecords == SourceRecords::include)
+        for (auto& source : AudioSource::readAll (project))
+            sources.add (sourceToJSON (source, options));
 
     object->setProperty ("rows", rows);
     object->setProperty ("dataRows", dataRows);
-    object->setProperty ("sources", sources);
+    if (options.sourceRecords == SourceRecords::include)
+        object->setProperty ("sources", sources);
+
     return juce::var (object);
 }
 

@@ -30,12 +30,38 @@ enum class RowStarts
     include ///< each row's derived `start`, which loading ignores
 };
 
+/** Whether the file records the format and length of each audio file as it is now. */
+enum class SourceRecords
+{
+    include,
+    omit ///< for comparing two states of a project without reading its audio files
+};
+
 struct WriteOptions
 {
     RowStarts rowStarts = RowStarts::omit;
 
     /** When set, folders are written relative to this file's folder; else as full paths. */
     juce::File projectFile;
+
+    SourceRecords sourceRecords = SourceRecords::include;
+};
+
+struct LoadOptions
+{
+    SourceCheck sources = SourceCheck::skip;
+
+    /** When set, an audio file that is not where the project file says is looked for here by
+        its name: the folder the user points at after moving the audio. */
+    juce::File movedAudioFolder;
+};
+
+/** How loading ended. */
+enum class LoadResult
+{
+    loaded,
+    failed,
+    audioMissingOrChanged ///< the file is sound, but audio files it names are missing or changed
 };
 
 /** Replaces the project with the file's content and runs the layout pass. Returns false
@@ -44,6 +70,10 @@ struct WriteOptions
         of its own), or (with SourceCheck::everyRow) names the first row whose source does not
         hold what the row asks for; the project is then left reset. */
 bool load (const juce::File& file, CDItem& project, juce::String& error, SourceCheck sources = SourceCheck::skip);
+
+/** load() that tells missing or changed audio apart from other failures and can look for moved
+    audio files. */
+LoadResult load (const juce::File& file, CDItem& project, juce::String& error, const LoadOptions& options);
 
 /** The project in the file's format, with the current state of its audio files. */
 juce::var toJSON (CDItem& project, const WriteOptions& options);

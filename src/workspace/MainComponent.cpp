@@ -10,6 +10,7 @@ namespace vantrell
 
 MainComponent::MainComponent (const WorkspaceServices& services) : interaction (services.ui)
 {
+    document = std::make_unique<ProjectDocument> (project, undoManager, packageState, interaction, *this);
     createHeaderFields();
     createFooter();
 
@@ -26,10 +27,11 @@ MainComponent::MainComponent (const WorkspaceServices& services) : interaction (
     updateWindowTitle();
 
     // The customer's first project is a freshly reset one (language code 9).
-    resetProject();
+    startNewDisc();
 
-    commands = std::make_unique<WorkspaceCommands> (*this, undoManager, getAudioDeviceManager(), *services.browser,
-                                                    interaction, services.makeAboutBox, [this] { return isPlaying(); });
+    commands =
+        std::make_unique<WorkspaceCommands> (*this, undoManager, *document, getAudioDeviceManager(), *services.browser,
+                                             interaction, services.makeAboutBox, [this] { return isPlaying(); });
 
     setWantsKeyboardFocus (true);
 }
@@ -90,8 +92,9 @@ void MainComponent::showTotalLength (CDDuration total)
 
 void MainComponent::updateWindowTitle()
 {
-    if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
-        window->setName (applicationName);
+    // The document is made first of all; a view refreshed while it is being made has no title yet.
+    if (auto* window = getTopLevelComponent(); window != nullptr && window != this && document != nullptr)
+        window->setName (document->getWindowTitle (applicationName));
 }
 
 bool MainComponent::canQuit()
@@ -99,15 +102,34 @@ bool MainComponent::canQuit()
     if (project.isEmpty() || workflow->isUploadCompleted())
         return true;
 
-    const auto choice = interaction.showMessage (
-        { MessageIcon::warning,
-          "Warning!",
-          "Warning, you have not completed the upload process. Your content has not been uploaded to our servers. "
-          "If you wish to finish your upload now click OK and complete Step 3 before exiting the software.",
-          { "OK", "Exit" } });
+    const auto unsaved = document->hasUnsavedChanges();
+    const juce::String uploadWarning =
+        "Warning, you have not completed the upload process. Your content has not been uploaded to our servers. "
+        "If you wish to finish your upload now click OK and complete Step 3 before exiting the software.";
 
-    // "OK" keeps the customer here to finish step 3; "Exit" or closing the box lets go.
-    return choice != 0;
+    const auto choice = interaction.showMessage (
+        { MessageIcon::warning, "Warning!",
+          unsaved ? uploadWarning + "\r\n\r\nYour project has changes that have not been saved." : uploadWarning,
+          unsaved ? juce::StringArray ("OK", "Save and Exit", "Exit") : juce::StringArray ("OK", "Exit") });
+
+    // "OK" keeps the customer here to finish step 3. Closing the box lets go of a saved project
+    // but keeps unsaved work, which is never let go without a choice.
+    if (! unsaved)
+        return choice != 0;
+
+    return choice == 2 || (choice == 1 && document->save());
+}
+
+void MainComponent::showReplacedProject (CDItem& scratch)
+{
+    // The history's actions point at the rows that are about to go.
+    undoManager.clearUndoHistory();
+    project.swapContent (scratch);
+    project.layoutProject();
+    workflow->projectReplaced();
+    refreshProject();
+    refreshHeaderFields (false);
+    loadTimeline();
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include "workspace/CustomGridModel.h"
 #include "workspace/DiscHeaderFields.h"
 #include "workspace/GridWorkspace.h"
+#include "workspace/ProjectDocument.h"
 #include "workspace/WorkflowSteps.h"
 #include "workspace/WorkflowWorkspace.h"
 #include "workspace/WorkspaceCommands.h"
@@ -39,6 +40,7 @@ class MainComponent final : public juce::Component,
                             public GridWorkspace,
                             public PackageWorkspace,
                             public WorkflowWorkspace,
+                            public ProjectDocument::Workspace,
                             public juce::DragAndDropContainer
 {
 public:
@@ -68,11 +70,13 @@ public:
     /** Shows the disc's total length in its "mm:ss:ff" form. */
     void showTotalLength (CDDuration total) override;
 
-    /** Sets the top-level window's title to the application's name. */
+    /** Sets the top-level window's title: the application's name, after the project's name and
+        its unsaved-changes mark once there is a project to name. */
     void updateWindowTitle() override;
 
     /** Asked before the application quits: a non-empty project whose upload has not been
-        completed needs the customer's confirmation ("Exit"). */
+        completed needs the customer's confirmation ("Exit"); when it has unsaved changes, a save
+        is offered too ("Save and Exit"). */
     bool canQuit();
 
     //==============================================================================
@@ -134,8 +138,18 @@ public:
     /** Starts a new, empty disc: project, grid, total length, header fields, undo history. */
     void resetProject() override;
 
+    void startNewDisc() override;
+
     void showReloadedProject() override;
     void disableStartButton() override;
+
+    //==============================================================================
+    // The project file (MainComponent.cpp)
+
+    void showReplacedProject (CDItem& scratch) override;
+    void documentChanged() override { updateWindowTitle(); }
+
+    ProjectDocument& getDocument() noexcept { return *document; }
 
     //==============================================================================
     // The workflow and the menus (MainComponent.cpp)
@@ -194,6 +208,7 @@ private:
     std::unique_ptr<CustomGridModel> grid;
     std::unique_ptr<TransportPanel> transportPanel;
 
+    std::unique_ptr<ProjectDocument> document;
     std::unique_ptr<WorkflowSteps> workflow;
     std::unique_ptr<WorkspaceCommands> commands;
 

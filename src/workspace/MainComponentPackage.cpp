@@ -21,6 +21,12 @@ void MainComponent::resetProject()
     workflow->clearUploadCompleted();
 }
 
+void MainComponent::startNewDisc()
+{
+    resetProject();
+    document->startNewDisc();
+}
+
 void MainComponent::showReloadedProject()
 {
     // The package's layout pass has run on the project itself; the grid's one also shows the

@@ -84,9 +84,34 @@ void WorkflowSteps::askForMasterType()
     // Closing the box without a choice counts as individual files.
     state.masterType = choice == 0 ? MasterType::audioCD : MasterType::individualFiles;
 
+    showStartButtonText();
+}
+
+void WorkflowSteps::showStartButtonText()
+{
     const auto startText = state.masterType == MasterType::audioCD ? "Copy CD" : "Load Files";
     startButton->setButtonText (startText);
     startButton->setTooltip (startText);
+}
+
+void WorkflowSteps::projectReplaced()
+{
+    // A disc from a file is a disc of files, whatever the master type was: Step 1 adds files to it.
+    state.masterType = MasterType::individualFiles;
+    showStartButtonText();
+
+    // A package of the disc that was replaced belongs to that disc.
+    state.itemsBeforeChanges.clear();
+    setEditing (Editing::allowed);
+    setBurnButtonText (burnTestCdText);
+
+    const auto ready = ! workspace.getProject().isEmpty();
+    startButton->setEnabled (true);
+    burnButton->setEnabled (ready);
+    uploadButton->setEnabled (ready);
+    uploadCompleted = false;
+    keepOpenedDisc = true;
+    workspace.showMcnFieldWhenSet();
 }
 
 void WorkflowSteps::layOut (const WorkspaceLayout& layout)
@@ -123,8 +148,17 @@ void WorkflowSteps::loadOrCopy()
     // a customer named afresh each time.
     const auto askCustomer = state.masterType == MasterType::audioCD || service == nullptr;
 
-    if (askCustomer && ! askForClientInformation())
-        return;
+    if (askCustomer)
+    {
+        if (! askForClientInformation())
+            return;
+
+        // A customer starts from an empty disc, unless they opened their disc from a file first.
+        if (! keepOpenedDisc)
+            workspace.startNewDisc();
+    }
+
+    keepOpenedDisc = false;
 
     bool loaded = false;
 
@@ -200,7 +234,6 @@ bool WorkflowSteps::askForClientInformation()
             break;
     }
 
-    workspace.resetProject();
     return true;
 }
 
@@ -242,7 +275,7 @@ bool WorkflowSteps::copyCd (const juce::File& tempFolder)
         return false;
     }
 
-    workspace.resetProject();
+    workspace.startNewDisc();
     auto dialog = discDrive->createCopyDialog (workspace.getProject(), tempFolder);
     dialog->setSize (430, 440);
     runHostedDialog ("Copy CD", *dialog, workspaceComponent);
@@ -307,7 +340,8 @@ void WorkflowSteps::upload()
                           { "Ok", "Cancel" } })
         == 0;
 
-    if (! confirmed || ! preparePackage())
+    // A disc opened from a file reaches this step without Step 1, which names the customer.
+    if (! confirmed || (service == nullptr && ! askForClientInformation()) || ! preparePackage())
         return;
 
     setEditing (Editing::locked);
@@ -373,7 +407,7 @@ void WorkflowSteps::askToContinueMultiDisc()
 
     if (choice == 0)
     {
-        workspace.resetProject();
+        workspace.startNewDisc();
         state.itemsBeforeChanges.clear();
         setEditing (Editing::allowed);
         startButton->setEnabled (true);

@@ -61,6 +61,10 @@ public:
     /** A prepared package keeps the customer from loading further files. */
     void disableStartButton();
 
+    /** The workspace now shows a disc opened from a file: the state is Loaded (Empty for a disc
+        without tracks) with a files master, and the customer named in Step 1 or Step 3 keeps it. */
+    void projectReplaced();
+
     /** Hosts the CD copy in the "Copy CD" window after resetting the project; true when a disc
         was copied into the project. */
     bool copyCd (const juce::File& tempFolder);
@@ -96,6 +100,7 @@ private:
     bool deliver();
     void askToContinueMultiDisc();
 
+    void showStartButtonText();
     void setEditing (Editing editing);
     void setBurnButtonText (const juce::String& text);
     void refreshViews();
@@ -118,6 +123,7 @@ private:
     int discNumber = 0;
     bool isMultiDisc = false;
     bool uploadCompleted = false;
+    bool keepOpenedDisc = false; ///< the next verification leaves the disc opened from a file alone
 
     std::unique_ptr<juce::TextButton> startButton, burnButton, uploadButton;
     std::unique_ptr<juce::Label> startCaption, burnCaption, uploadCaption, optionalLabel;

@@ -31,6 +31,9 @@ public:
     /** Starts a new, empty disc (project, grid, header fields, timeline, undo history). */
     virtual void resetProject() = 0;
 
+    /** resetProject() for a disc of its own: no project file holds it yet. */
+    virtual void startNewDisc() = 0;
+
     virtual void updateWindowTitle() = 0;
 
     /** Makes the header fields editable or read-only (the grid follows the workflow state). */

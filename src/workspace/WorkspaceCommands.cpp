@@ -9,12 +9,12 @@ namespace vantrell
 {
 
 WorkspaceCommands::WorkspaceCommands (juce::Component& workspaceComponent, juce::UndoManager& history,
-                                      juce::AudioDeviceManager& devices, WebBrowser& browserToUse,
-                                      UserInteraction& uiToUse,
+                                      ProjectDocument& projectDocument, juce::AudioDeviceManager& devices,
+                                      WebBrowser& browserToUse, UserInteraction& uiToUse,
                                       std::function<std::unique_ptr<juce::Component>()> aboutBoxMaker,
                                       std::function<bool()> playing)
-    : workspace (workspaceComponent), undoManager (history), deviceManager (devices), browser (browserToUse),
-      ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)), isPlaying (std::move (playing))
+    : workspace (workspaceComponent), undoManager (history), document (projectDocument), deviceManager (devices),
+      browser (browserToUse), ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)), isPlaying (std::move (playing))
 {
 }
 
@@ -44,7 +44,8 @@ juce::ApplicationCommandTarget* WorkspaceCommands::getNextCommandTarget()
 
 void WorkspaceCommands::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ audioSettings, instructions, about, undo, redo, techSupport });
+    commands.addArray (
+        { openProject, saveProject, saveProjectAs, audioSettings, instructions, about, undo, redo, techSupport });
 }
 
 void WorkspaceCommands::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -54,6 +55,24 @@ void WorkspaceCommands::getCommandInfo (juce::CommandID commandID, juce::Applica
 
     switch (commandID)
     {
+        case openProject:
+            result.setInfo ("Open Project...", "Open a project file", "File", 0);
+            result.addDefaultKeypress ('o', command);
+            result.setActive (stopped);
+            break;
+
+        case saveProject:
+            result.setInfo ("Save Project", "Save the project to its file", "File", 0);
+            result.addDefaultKeypress ('s', command);
+            result.setActive (stopped);
+            break;
+
+        case saveProjectAs:
+            result.setInfo ("Save Project As...", "Save the project to a new file", "File", 0);
+            result.addDefaultKeypress ('s', command | juce::ModifierKeys::shiftModifier);
+            result.setActive (stopped);
+            break;
+
         case audioSettings:
             result.setInfo ("Audio Settings", "Change audio settings", "General", 0);
             result.setActive (stopped);
@@ -96,6 +115,9 @@ bool WorkspaceCommands::perform (const InvocationInfo& info)
 {
     switch (info.commandID)
     {
+        case openProject: document.open(); return true;
+        case saveProject: document.save(); return true;
+        case saveProjectAs: document.saveAs(); return true;
         case audioSettings: showAudioSettings(); return true;
         case instructions: openDocument (instructionsPath); return true;
         case about: showAbout(); return true;
@@ -107,7 +129,7 @@ bool WorkspaceCommands::perform (const InvocationInfo& info)
 }
 
 //==============================================================================
-juce::StringArray WorkspaceCommands::getMenuBarNames() { return { "Tools", "Edit", "Help", "Tech Support" }; }
+juce::StringArray WorkspaceCommands::getMenuBarNames() { return { "File", "Tools", "Edit", "Help", "Tech Support" }; }
 
 juce::PopupMenu WorkspaceCommands::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
@@ -123,10 +145,11 @@ juce::PopupMenu WorkspaceCommands::getMenuForIndex (int topLevelMenuIndex, const
 
     switch (topLevelMenuIndex)
     {
-        case 0: add ({ audioSettings }); break;
-        case 1: add ({ undo, redo }); break;
-        case 2: add ({ instructions, about }); break;
-        case 3: add ({ techSupport }); break;
+        case 0: add ({ openProject, saveProject, saveProjectAs }); break;
+        case 1: add ({ audioSettings }); break;
+        case 2: add ({ undo, redo }); break;
+        case 3: add ({ instructions, about }); break;
+        case 4: add ({ techSupport }); break;
         default: break;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UserInteraction.h"
+#include "workspace/ProjectDocument.h"
 #include "workspace/WebBrowser.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -10,8 +11,9 @@ namespace vantrell
 {
 
 /**
-    The workspace's menu bar ("Tools", "Edit", "Help", "Tech Support") and the commands behind its
-    items: the audio settings, the manufacturer's two documents, the about box, undo and redo.
+    The workspace's menu bar ("File", "Tools", "Edit", "Help", "Tech Support") and the commands
+    behind its items: the project file, the audio settings, the manufacturer's two documents, the
+    about box, undo and redo.
     Every item is a command item of the main window's command manager, which shows the keys and
     asks here whether an item is active: all of them only while playback is stopped, undo and
     redo only when the history can go that way. Message thread only.
@@ -26,7 +28,10 @@ public:
         about = 8194,
         techSupport = 8195,
         undo = 8196,
-        redo = 8197
+        redo = 8197,
+        openProject = 8198,
+        saveProject = 8199,
+        saveProjectAs = 8200
     };
 
     /** The documents' paths on the manufacturer's documents server. */
@@ -34,7 +39,7 @@ public:
     static constexpr const char* techSupportPath = "/faq/ddp-support.asp";
 
     /** workspace: where the dialogs are centred and whose parents carry the command chain on. */
-    WorkspaceCommands (juce::Component& workspace, juce::UndoManager& undoManager,
+    WorkspaceCommands (juce::Component& workspace, juce::UndoManager& undoManager, ProjectDocument& document,
                        juce::AudioDeviceManager& deviceManager, WebBrowser& browser, UserInteraction& ui,
                        std::function<std::unique_ptr<juce::Component>()> makeAboutBox, std::function<bool()> isPlaying);
     ~WorkspaceCommands() override;
@@ -61,6 +66,7 @@ private:
 
     juce::Component& workspace;
     juce::UndoManager& undoManager;
+    ProjectDocument& document;
     juce::AudioDeviceManager& deviceManager;
     WebBrowser& browser;
     UserInteraction& ui;

@@ -491,9 +491,11 @@ TEST_F (WorkspaceTest, QuitWarningAnswers)
 {
     const juce::String warning =
         "Warning!|Warning, you have not completed the upload process. Your content has not been uploaded to our "
-        "servers. If you wish to finish your upload now click OK and complete Step 3 before exiting the software.";
+        "servers. If you wish to finish your upload now click OK and complete Step 3 before exiting the software."
+        "\r\n\r\nYour project has changes that have not been saved.";
 
-    // An empty project asks nothing; otherwise "OK" stays and "Exit" quits.
+    // An empty project asks nothing; otherwise "OK" stays and "Exit" quits. (Saving is the project
+    // file's test.)
     const struct
     {
         bool hasRows;
@@ -520,7 +522,7 @@ TEST_F (WorkspaceTest, QuitWarningAnswers)
         for (auto& box : ui.boxes)
         {
             EXPECT_EQ (box.icon, MessageIcon::warning);
-            EXPECT_EQ (box.buttons, juce::StringArray ("OK", "Exit"));
+            EXPECT_EQ (box.buttons, juce::StringArray ("OK", "Save and Exit", "Exit"));
         }
 
         EXPECT_EQ (workspace.getProject().rows.size(), c.hasRows ? 1u : 0u);
