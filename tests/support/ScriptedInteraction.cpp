@@ -27,6 +27,12 @@ ScriptedInteraction& ScriptedInteraction::answer (const juce::String& buttonText
     return *this;
 }
 
+ScriptedInteraction& ScriptedInteraction::closeNext()
+{
+    answers.push_back ({ {}, {}, {}, true });
+    return *this;
+}
+
 ScriptedInteraction& ScriptedInteraction::fillIn (const juce::StringArray& texts, std::optional<int> sliderValue,
                                                   const juce::String& buttonText)
 {
@@ -80,7 +86,7 @@ std::optional<ScriptedInteraction::Answer> ScriptedInteraction::nextAnswer (cons
     auto next = answers.front();
     answers.pop_front();
 
-    if (! box.buttons.contains (next.button))
+    if (! next.closes && ! box.buttons.contains (next.button))
         ADD_FAILURE() << "box has no button \"" << next.button << "\": " << box.title << " | " << box.text;
 
     return next;

@@ -28,6 +28,9 @@ public:
     /** Queues the button text to press in the next box or form (a form keeps its values). */
     ScriptedInteraction& answer (const juce::String& buttonText);
 
+    /** Queues closing the next box or form without pressing any of its buttons. */
+    ScriptedInteraction& closeNext();
+
     /** Queues the answer of the next form: the texts typed into its text fields, in order, and
         the slider value, then the button pressed. */
     ScriptedInteraction& fillIn (const juce::StringArray& texts, std::optional<int> sliderValue,
@@ -80,6 +83,7 @@ private:
         juce::String button;
         std::optional<juce::StringArray> texts;
         std::optional<int> sliderValue;
+        bool closes = false; ///< closed by its title bar: no button is pressed
     };
 
     /** The next answer for this box, or nothing (with a test failure) when the script ran out. */
