@@ -47,6 +47,6 @@ bool MainComponent::isPositionOutsideSelectedRow (int row) const
 
 void MainComponent::seekTo (double seconds) { transportPanel->seekTo (seconds); }
 
-void MainComponent::filesAdded() {}
+void MainComponent::filesAdded() { workflow->filesDropped(); }
 
 } // namespace vantrell

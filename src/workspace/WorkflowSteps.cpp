@@ -94,6 +94,14 @@ void WorkflowSteps::showStartButtonText()
     startButton->setTooltip (startText);
 }
 
+void WorkflowSteps::filesDropped()
+{
+    // Only an editable disc takes drops, so this is the Empty or Loaded state, now Loaded.
+    burnButton->setEnabled (true);
+    uploadButton->setEnabled (true);
+    keepDiscAtVerification = true;
+}
+
 void WorkflowSteps::projectReplaced()
 {
     // A disc from a file is a disc of files, whatever the master type was: Step 1 adds files to it.
@@ -110,7 +118,7 @@ void WorkflowSteps::projectReplaced()
     burnButton->setEnabled (ready);
     uploadButton->setEnabled (ready);
     uploadCompleted = false;
-    keepOpenedDisc = true;
+    keepDiscAtVerification = true;
     workspace.showMcnFieldWhenSet();
 }
 
@@ -153,12 +161,12 @@ void WorkflowSteps::loadOrCopy()
         if (! askForClientInformation())
             return;
 
-        // A customer starts from an empty disc, unless they opened their disc from a file first.
-        if (! keepOpenedDisc)
+        // A customer starts from an empty disc, unless they opened or dropped their disc in first.
+        if (! keepDiscAtVerification)
             workspace.startNewDisc();
     }
 
-    keepOpenedDisc = false;
+    keepDiscAtVerification = false;
 
     bool loaded = false;
 

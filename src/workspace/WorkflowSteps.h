@@ -61,6 +61,10 @@ public:
     /** A prepared package keeps the customer from loading further files. */
     void disableStartButton();
 
+    /** Files dropped on the grid made or grew the disc: the state is Loaded, and the customer
+        named in Step 1 or Step 3 keeps the disc. */
+    void filesDropped();
+
     /** The workspace now shows a disc opened from a file: the state is Loaded (Empty for a disc
         without tracks) with a files master, and the customer named in Step 1 or Step 3 keeps it. */
     void projectReplaced();
@@ -123,7 +127,7 @@ private:
     int discNumber = 0;
     bool isMultiDisc = false;
     bool uploadCompleted = false;
-    bool keepOpenedDisc = false; ///< the next verification leaves the disc opened from a file alone
+    bool keepDiscAtVerification = false; ///< the disc was opened or dropped in before the customer was named
 
     std::unique_ptr<juce::TextButton> startButton, burnButton, uploadButton;
     std::unique_ptr<juce::Label> startCaption, burnCaption, uploadCaption, optionalLabel;

@@ -505,3 +505,29 @@ TEST_F (WorkflowTest, ScreenshotsOfEveryStateOfTheWorkflow)
     shoot ("next-disc", emptyState);
     EXPECT_TRUE (ui.scriptFinished());
 }
+
+TEST_F (WorkflowTest, FilesDroppedOnTheGridMakeADiscThatTheCustomerNamedInStepOneKeeps)
+{
+    openWorkflow();
+    const auto songs = twoSongs();
+    auto& grid = workspace().getGrid().getGrid();
+    const juce::StringArray dropped { songs[0].getFullPathName() };
+    const auto position = grid.getLocalBounds().getCentre();
+
+    ui.answer ("Yes").answer ("OK"); // titles from the file names, the order note
+    grid.filesDropped (dropped, position.x, position.y);
+    pumpMessages (100);
+    ASSERT_EQ (workspace().getProject().rows.size(), 1u);
+    EXPECT_EQ (stateLine(), loadedState);
+
+    // Naming the customer keeps the dropped song; the chosen one comes after it.
+    StoredSettings::getInstance()->getProperties().setValue ("defaultpause", 150);
+    ui.fillIn (demoCustomer, {}, "Ok").answer ("OK").fillIn ({}, 2, "Ok").chooseNext ({ songs[1] });
+    ui.answer ("Yes").answer ("OK");
+    click ("startButton");
+    ASSERT_EQ (workspace().getProject().rows.size(), 3u);
+    EXPECT_EQ (workspace().getProject().rows[0]->title, "First Song");
+    EXPECT_EQ (workspace().getProject().rows[2]->title, "Second Song");
+    EXPECT_EQ (stateLine(), loadedState);
+    EXPECT_TRUE (ui.scriptFinished());
+}
