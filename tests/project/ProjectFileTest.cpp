@@ -225,3 +225,43 @@ TEST (ProjectFile, MissingAndChangedAudioFilesAreEachListedAndNothingIsLoaded)
     EXPECT_TRUE (reopened.rows.empty());
     EXPECT_TRUE (reopened.discTitle.isEmpty());
 }
+
+TEST (ProjectFile, MovedAudioIsTakenFromTheNamedFolderOnlyWhereItIsTheSameAudio)
+{
+    TemporaryFolder tmp;
+    (tmp / "audio").createDirectory();
+    const auto a = makeCDTone (tmp / "audio" / "a.wav", 588 * 300);
+    const auto b = makeCDTone (tmp / "audio" / "b.wav", 588 * 400);
+    const auto kept = makeCDTone (tmp / "kept.wav", 588 * 300);
+
+    CDItem project;
+    fillProject (project, { a, b, kept });
+    const auto file = tmp / "disc.json";
+    juce::String error;
+    ASSERT_TRUE (projectFile::save (project, file, error)) << error;
+
+    // a.wav moved as it was; b.wav lies there too, but cut; kept.wav never moved.
+    const auto moved = tmp / "elsewhere";
+    ASSERT_TRUE ((tmp / "audio").moveFileTo (moved));
+    makeCDTone (moved / "b.wav", 588 * 100);
+
+    projectFile::LoadOptions options;
+    options.movedAudioFolder = moved;
+    CDItem reopened;
+    EXPECT_EQ (projectFile::load (file, reopened, error, options), projectFile::LoadResult::audioMissingOrChanged);
+    EXPECT_EQ (error.fromFirstOccurrenceOf ("\n", false, false),
+               (moved / "b.wav").getFullPathName()
+                   + ": changed: now WAV file, 44100 Hz, 16 bit, 2 channels, 58800 sample frames, was WAV file, "
+                     "44100 Hz, 16 bit, 2 channels, 235200 sample frames");
+
+    // With b.wav as it was, every row finds its audio: the moved ones in the folder, the other in place.
+    makeCDTone (moved / "b.wav", 588 * 400);
+    ASSERT_EQ (projectFile::load (file, reopened, error, options), projectFile::LoadResult::loaded) << error;
+    EXPECT_EQ (reopened.rows[0]->getSourceFile(), moved / "a.wav");
+    EXPECT_EQ (reopened.rows[1]->getSourceFile(), moved / "b.wav");
+    EXPECT_EQ (reopened.rows[2]->getSourceFile(), kept);
+
+    // A malformed file is told apart from missing audio.
+    file.replaceWithText ("{ \"rows\": 3 }");
+    EXPECT_EQ (projectFile::load (file, reopened, error, options), projectFile::LoadResult::failed);
+}
