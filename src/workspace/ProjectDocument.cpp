@@ -169,7 +169,9 @@ void ProjectDocument::open()
 
     FileChooserRequest request;
     request.title = "Open Project";
-    request.initialLocation = file.getParentDirectory();
+    request.initialLocation = file != juce::File()
+                                  ? file.getParentDirectory()
+                                  : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     request.patterns = projectFilePatterns;
 
     if (const auto chosen = ui.chooseFiles (request); ! chosen.isEmpty())
