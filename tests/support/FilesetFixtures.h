@@ -99,6 +99,37 @@ inline juce::int64 firstDifference (const juce::MemoryBlock& a, const juce::Memo
     return a.getSize() == b.getSize() ? -1 : (juce::int64) n;
 }
 
+/** Appends the file's CD-Text packs again as block 1 (another language), with their CRCs made
+    anew: a second language block, which the writer does not make. */
+inline void addSecondCDTextBlock (const juce::File& cdTextFile)
+{
+    juce::MemoryBlock packs;
+    cdTextFile.loadFileAsData (packs);
+    const auto count = packs.getSize() / 18;
+    juce::MemoryBlock result (packs.getData(), count * 18);
+
+    for (size_t k = 0; k < count; ++k)
+    {
+        auto* pack = static_cast<uint8_t*> (packs.getData()) + k * 18;
+        pack[3] = (uint8_t) ((pack[3] & 0x8f) | 0x10);
+        uint16_t crc = 0;
+
+        for (int i = 0; i < 16; ++i)
+        {
+            crc = (uint16_t) (crc ^ (pack[i] << 8));
+
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (uint16_t) ((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
+        }
+
+        pack[16] = (uint8_t) ~(crc >> 8);
+        pack[17] = (uint8_t) ~crc;
+        result.append (pack, 18);
+    }
+
+    cdTextFile.replaceWithData (result.getData(), result.getSize());
+}
+
 /** sampleFrames of 16-bit stereo silence. */
 inline juce::MemoryBlock silenceBytes (juce::int64 sampleFrames)
 {
