@@ -302,7 +302,7 @@ TEST (Masters, WhatACopyCannotReproduceIsToldBeforeWriting)
     };
 
     const std::vector<Case> cases {
-        { "second CD-Text block", [] (const juce::File& folder) { addSecondCDTextBlock (folder / "CDTEXT.BIN"); },
+        { "second CD-Text block", addSecondCDTextBlock,
           "CD-Text: the original holds 2 language blocks; the new fileset keeps only the one that was read" },
         { "frames after the lead-out",
           [] (const juce::File& folder) {

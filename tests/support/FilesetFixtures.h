@@ -99,10 +99,12 @@ inline juce::int64 firstDifference (const juce::MemoryBlock& a, const juce::Memo
     return a.getSize() == b.getSize() ? -1 : (juce::int64) n;
 }
 
-/** Appends the file's CD-Text packs again as block 1 (another language), with their CRCs made
-    anew: a second language block, which the writer does not make. */
-inline void addSecondCDTextBlock (const juce::File& cdTextFile)
+/** Appends the fileset's CD-Text packs again as block 1 (another language), with their CRCs
+    made anew, and gives the new length in the map: a second language block, as another tool
+    writes it and this writer does not. */
+inline void addSecondCDTextBlock (const juce::File& fileset)
 {
+    const auto cdTextFile = fileset / "CDTEXT.BIN";
     juce::MemoryBlock packs;
     cdTextFile.loadFileAsData (packs);
     const auto count = packs.getSize() / 18;
@@ -128,6 +130,16 @@ inline void addSecondCDTextBlock (const juce::File& cdTextFile)
     }
 
     cdTextFile.replaceWithData (result.getData(), result.getSize());
+
+    // The map's entries are 128 bytes: the stream's length in bytes 14-21, its sub-code in 30-37.
+    const auto mapFile = fileset / "DDPMS";
+    auto map = fileBytes (mapFile);
+
+    for (size_t entry = 0; entry + 128 <= map.size(); entry += 128)
+        if (map.compare (entry + 30, 8, "CDTEXT  ") == 0)
+            map.replace (entry + 14, 8, juce::String (result.getSize()).paddedLeft ('0', 8).toStdString());
+
+    mapFile.replaceWithData (map.data(), map.size());
 }
 
 /** sampleFrames of 16-bit stereo silence. */

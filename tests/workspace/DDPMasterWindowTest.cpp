@@ -155,13 +155,6 @@ protected:
         return differing;
     }
 
-    /** Step 3 up to the upload's "Success!", for a customer not yet named. */
-    void upload()
-    {
-        ui.answer ("Ok").fillIn (demoCustomer, {}, "Ok").answer ("OK");
-        click ("uploadButton");
-    }
-
     juce::File original = folder / "original";
 };
 } // namespace
@@ -306,11 +299,13 @@ TEST_F (DDPMasterWindow, TestCdThenUploadSendTheOriginalByteForByte)
     EXPECT_EQ (rowsLine(), rowsOpened);
     EXPECT_EQ (stateLine(), ddpMasterState);
 
-    upload();
+    ui.answer ("Ok").fillIn (demoCustomer, {}, "Ok").answer ("OK");
+    click ("uploadButton");
     EXPECT_TRUE (ui.scriptFinished());
     EXPECT_EQ (ui.transcript()[ui.transcript().size() - 1],
                "Success!|Upload received: 5 files tested, all checksums match.");
     EXPECT_TRUE (filesDifferingOnTheServer().isEmpty()) << filesDifferingOnTheServer().joinIntoString (", ");
+    EXPECT_TRUE (md5sumAcceptsChecksumList (standin.homeOf ("demo").getChildFile ("incoming/Q-2002")));
 }
 
 TEST_F (DDPMasterWindow, WhatTheCopyCannotReproduceIsToldBeforeAnythingIsWritten)
@@ -319,7 +314,6 @@ TEST_F (DDPMasterWindow, WhatTheCopyCannotReproduceIsToldBeforeAnythingIsWritten
     {
         const char* name;
         std::function<void (const juce::File&)> changeFileset;
-        const char* openWarning; ///< what the reader says of the changed fileset, if anything
         std::function<void()> changeHeader;
         juce::String differences;
     };
@@ -327,12 +321,11 @@ TEST_F (DDPMasterWindow, WhatTheCopyCannotReproduceIsToldBeforeAnythingIsWritten
     const std::vector<Case> cases {
         { "second CD-Text block",
           [] (const juce::File& fileset) {
-              addSecondCDTextBlock (fileset / "CDTEXT.BIN");
+              addSecondCDTextBlock (fileset);
               writeChecksumList (fileset);
           },
-          "Warning!|File CDTEXT.BIN has a different length than as specified in the DDPMS file.", [] {},
-          "CD-Text: the original holds 2 language blocks; the new fileset keeps only the one that was read" },
-        { "changed MCN", [] (const juce::File&) {}, nullptr,
+          [] {}, "CD-Text: the original holds 2 language blocks; the new fileset keeps only the one that was read" },
+        { "changed MCN", [] (const juce::File&) {},
           [this] {
               auto& mcn = editor ("mcnEditor");
               mcn.selectAll();
@@ -351,16 +344,8 @@ TEST_F (DDPMasterWindow, WhatTheCopyCannotReproduceIsToldBeforeAnythingIsWritten
         if (window->getName().contains ("*"))
             ui.answer ("Don't Save");
 
-        if (c.openWarning != nullptr)
-            ui.answer ("OK");
-
         openFileset (fileset);
         EXPECT_EQ (stateLine(), ddpMasterState);
-
-        if (c.openWarning != nullptr)
-        {
-            EXPECT_TRUE (ui.transcript().contains (c.openWarning));
-        }
 
         c.changeHeader();
         const auto boxesBefore = ui.boxes.size();
@@ -369,7 +354,7 @@ TEST_F (DDPMasterWindow, WhatTheCopyCannotReproduceIsToldBeforeAnythingIsWritten
         const auto tempFolder = privateTempFolder (error);
         const auto foldersBefore = tempFolder.getNumberOfChildFiles (juce::File::findDirectories);
 
-        // "No" writes nothing: no work folder, the disc as it was, nothing on the server.
+        // "No" writes nothing: no new work folder, the disc as it was, nothing on the server.
         ui.answer ("Ok");
 
         if (workspace().getWorkflow().getCustomerId().isEmpty())
