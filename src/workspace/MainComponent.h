@@ -217,7 +217,7 @@ private:
     std::unique_ptr<TransportPanel> transportPanel;
 
     std::unique_ptr<ProjectDocument> document;
-    std::unique_ptr<DDPMaster> ddpMaster; ///< the fileset the disc is the master of; null for the customer's own disc
+    std::unique_ptr<DDPMaster> ddpMaster;    ///< the fileset the disc is the master of; null otherwise
     std::unique_ptr<DDPMaster> openedMaster; ///< read by openDDPFileset(), taken over as its disc comes in
     std::unique_ptr<WorkflowSteps> workflow;
     std::unique_ptr<WorkspaceCommands> commands;

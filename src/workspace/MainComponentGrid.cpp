@@ -30,7 +30,8 @@ bool MainComponent::validateProject()
     ValidationOptions options;
     options.showMcnCheckDigit = [this] { headerFields->selectMcnCheckDigit(); };
 
-    // What a fileset written from a DDP master will not reproduce of the original is the customer's call.
+    // What a fileset written from a DDP master will not reproduce of the original is the
+    // customer's call.
     return vantrell::validateProject (project, interaction, options)
            && (ddpMaster == nullptr || ddpMaster->confirmDifferences());
 }

@@ -246,6 +246,14 @@ TEST_F (DDPMasterWindow, AFilesetThatCannotBeReadLeavesTheDiscAsItWas)
     enter ("albumTitleEditor", " (mine)");
     const auto rowsBefore = rowsLine();
 
+    // A folder not chosen changes nothing either.
+    const auto boxesBefore = ui.boxes.size();
+    ui.answer ("Don't Save").chooseNext ({});
+    chooseFromFileMenu ("Open DDP Fileset...");
+    EXPECT_TRUE (ui.scriptFinished());
+    EXPECT_EQ (ui.boxes.size(), boxesBefore + 1);
+    EXPECT_EQ (rowsLine(), rowsBefore);
+
     struct Case
     {
         const char* name;
