@@ -303,6 +303,13 @@ TEST_F (DDPMasterWindow, TestCdThenUploadSendTheOriginalByteForByte)
     click ("burnButton");
     EXPECT_EQ (drive.burnedRows, 4);
     EXPECT_EQ (contentOf (workspace().getPackageState().workFolder / "IMAGE.DAT"), contentOf (original / "IMAGE.DAT"));
+
+    // A save while the package stands writes the customer's rows, row 0 with its audio.
+    const auto projectFile = folder / "masters.json";
+    ui.chooseNext ({ projectFile });
+    chooseFromFileMenu ("Save Project As...");
+    const auto rowZero = juce::JSON::parse (projectFile)["rows"][0];
+    EXPECT_EQ (rowZero["folder"].toString() + "/" + rowZero["fileName"].toString(), "original/IMAGE.DAT");
     click ("burnButton");
     EXPECT_EQ (rowsLine(), rowsOpened);
     EXPECT_EQ (stateLine(), ddpMasterState);
