@@ -171,6 +171,11 @@ juce::StringArray comparePQ (const juce::MemoryBlock& original, const std::strin
 
 DDPMaster::DDPMaster (CDItem& projectToFill, UserInteraction& uiToUse) : project (projectToFill), ui (uiToUse) {}
 
+DDPMaster::DDPMaster (CDItem& openedProject, UserInteraction& uiToUse, const juce::File& openedFolder)
+    : project (openedProject), ui (uiToUse), folder (openedFolder)
+{
+}
+
 bool DDPMaster::open (const juce::File& folderToRead)
 {
     folder = folderToRead;

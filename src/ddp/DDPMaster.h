@@ -18,6 +18,10 @@ class DDPMaster final
 public:
     DDPMaster (CDItem& project, UserInteraction& ui);
 
+    /** A master whose project already holds what open() read from openedFolder: the disc was
+        read into a scratch project by another DDPMaster and has since taken this one's place. */
+    DDPMaster (CDItem& project, UserInteraction& ui, const juce::File& openedFolder);
+
     /** Reads the plain fileset in folder into the (empty) project and checks every line of its
         MD5 list; row 0 then plays the image's first 150 frames, so that nothing of the image
         is replaced by silence. Returns false after an error message. */

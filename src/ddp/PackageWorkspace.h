@@ -35,9 +35,17 @@ public:
 struct PackageState
 {
     bool editingLocked = false;
-    RowList itemsBeforeChanges; ///< the customer's own rows while the package stands
-    juce::File workFolder;      ///< the current package; File() until the first one
+    RowList itemsBeforeChanges;   ///< the customer's own rows while the package stands
+    RowPtr firstRowBeforeChanges; ///< and their row 0, which plays audio on a DDP fileset's master
+    juce::File workFolder;        ///< the current package; File() until the first one
     MasterType masterType = MasterType::individualFiles;
+
+    /** Lets go of the customer's rows kept aside: the package no longer stands for them. */
+    void forgetCustomerRows()
+    {
+        itemsBeforeChanges.clear();
+        firstRowBeforeChanges = nullptr;
+    }
 };
 
 } // namespace vantrell

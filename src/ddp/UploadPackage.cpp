@@ -109,6 +109,7 @@ bool UploadPackage::preparePackage()
     steps.createFolder = [this] {
         // The customer's rows are kept as they are; the package works on copies.
         state.itemsBeforeChanges = copyRowsOnWrite (project.rows);
+        state.firstRowBeforeChanges = project.firstRow;
         return createWorkFolder() ? state.workFolder : juce::File();
     };
     steps.addBeside = [this] (const juce::File&) { return writeFileType(); };

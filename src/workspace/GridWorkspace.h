@@ -27,7 +27,8 @@ public:
     /** Where the master comes from: a copied audio CD's rows are not edited by hand. */
     virtual MasterType getMasterType() const = 0;
 
-    /** True while a prepared package waits for upload: nothing may be edited. */
+    /** True while nothing in the grid may be edited: a prepared package waits for upload, or
+        the disc is a DDP fileset's master, whose rows are its image. */
     virtual bool isEditingLocked() const = 0;
 
     /** True while the transport plays. */

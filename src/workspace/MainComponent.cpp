@@ -29,9 +29,9 @@ MainComponent::MainComponent (const WorkspaceServices& services) : interaction (
     // The customer's first project is a freshly reset one (language code 9).
     startNewDisc();
 
-    commands =
-        std::make_unique<WorkspaceCommands> (*this, undoManager, *document, getAudioDeviceManager(), *services.browser,
-                                             interaction, services.makeAboutBox, [this] { return isPlaying(); });
+    commands = std::make_unique<WorkspaceCommands> (
+        *this, undoManager, *document, getAudioDeviceManager(), *services.browser, interaction, services.makeAboutBox,
+        [this] { return isPlaying(); }, [this] { openDDPFileset(); });
 
     setWantsKeyboardFocus (true);
 }
@@ -122,6 +122,9 @@ bool MainComponent::canQuit()
 
 void MainComponent::showReplacedProject (CDItem& scratch)
 {
+    // A disc from anywhere else ends a DDP master; one read from a fileset brings its own.
+    ddpMaster = std::move (openedMaster);
+
     // The history's actions point at the rows that are about to go.
     undoManager.clearUndoHistory();
     project.swapContent (scratch);
@@ -130,6 +133,24 @@ void MainComponent::showReplacedProject (CDItem& scratch)
     refreshProject();
     refreshHeaderFields (false);
     loadTimeline();
+}
+
+void MainComponent::openDDPFileset()
+{
+    document->replaceProject ([this] (CDItem& scratch) {
+        FileChooserRequest request;
+        request.title = "Open DDP Fileset";
+        request.initialLocation = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        request.directories = true;
+        const auto chosen = interaction.chooseFiles (request);
+
+        if (chosen.isEmpty() || ! DDPMaster (scratch, interaction).open (chosen[0]))
+            return false;
+
+        // Its differences are those of the workspace's project, which the scratch one becomes.
+        openedMaster = std::make_unique<DDPMaster> (project, interaction, chosen[0]);
+        return true;
+    });
 }
 
 //==============================================================================

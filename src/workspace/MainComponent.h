@@ -2,6 +2,7 @@
 
 #include "core/UserInteraction.h"
 #include "ddp/ControlFileCipher.h"
+#include "ddp/DDPMaster.h"
 #include "ddp/PackageWorkspace.h"
 #include "ddp/UploadPackage.h"
 #include "workspace/TransportPanel.h"
@@ -110,7 +111,7 @@ public:
 
     ProjectSession& getSession() override { return session; }
     MasterType getMasterType() const override { return packageState.masterType; }
-    bool isEditingLocked() const override { return packageState.editingLocked; }
+    bool isEditingLocked() const override { return packageState.editingLocked || ddpMaster != nullptr; }
     bool isPlaying() const override;
     bool isPositionOutsideSelectedRow (int row) const override;
     void seekTo (double seconds) override;
@@ -149,6 +150,12 @@ public:
     void showReplacedProject (CDItem& scratch) override;
     void documentChanged() override { updateWindowTitle(); }
 
+    /** Asks for the folder of a DDP fileset and, through the document, makes its disc the
+        master: the rows play the fileset's image, so the grid is read-only and Step 1 adds no
+        files, while the header fields stay the customer's. Before a fileset is written from it,
+        the customer hears what will differ from the original. Any other disc ends it. */
+    void openDDPFileset();
+
     ProjectDocument& getDocument() noexcept { return *document; }
 
     //==============================================================================
@@ -157,6 +164,7 @@ public:
     ProjectView& getProjectView() override { return *this; }
     void setHeaderEditing (Editing editing) override;
     void showMcnFieldWhenSet() override;
+    bool acceptsFiles() const override { return ddpMaster == nullptr; }
     void pauseBeforeStep() override;
 
     WorkflowSteps& getWorkflow() noexcept { return *workflow; }
@@ -209,6 +217,8 @@ private:
     std::unique_ptr<TransportPanel> transportPanel;
 
     std::unique_ptr<ProjectDocument> document;
+    std::unique_ptr<DDPMaster> ddpMaster;    ///< the fileset the disc is the master of; null otherwise
+    std::unique_ptr<DDPMaster> openedMaster; ///< read by openDDPFileset(), taken over as its disc comes in
     std::unique_ptr<WorkflowSteps> workflow;
     std::unique_ptr<WorkspaceCommands> commands;
 

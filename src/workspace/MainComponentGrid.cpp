@@ -29,7 +29,11 @@ bool MainComponent::validateProject()
 {
     ValidationOptions options;
     options.showMcnCheckDigit = [this] { headerFields->selectMcnCheckDigit(); };
-    return vantrell::validateProject (project, interaction, options);
+
+    // What a fileset written from a DDP master will not reproduce of the original is the
+    // customer's call.
+    return vantrell::validateProject (project, interaction, options)
+           && (ddpMaster == nullptr || ddpMaster->confirmDifferences());
 }
 
 int MainComponent::readIntSetting (SettingID id) const { return StoredSettings::getInstance()->getInt (id); }

@@ -23,6 +23,7 @@ void MainComponent::resetProject()
 
 void MainComponent::startNewDisc()
 {
+    ddpMaster = nullptr;
     resetProject();
     document->startNewDisc();
 }

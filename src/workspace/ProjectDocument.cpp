@@ -10,7 +10,7 @@ namespace
 constexpr const char* untitledName = "Untitled";
 
 /** While a package stands, the project holds the rows read back from it; the customer's own
-    rows wait aside. This puts them in for as long as it lives. */
+    rows (row 0 too) wait aside. This puts them in for as long as it lives. */
 class CustomerRowsInPlace final
 {
 public:
@@ -29,6 +29,7 @@ private:
             return;
 
         std::swap (project.rows, state.itemsBeforeChanges);
+        std::swap (project.firstRow, state.firstRowBeforeChanges);
         project.layoutProject();
     }
 

@@ -104,17 +104,18 @@ void WorkflowSteps::filesDropped()
 
 void WorkflowSteps::projectReplaced()
 {
-    // A disc from a file is a disc of files, whatever the master type was: Step 1 adds files to it.
+    // A disc from a file is a disc of files, whatever the master type was: Step 1 adds files to
+    // it (unless it is a DDP fileset's master).
     state.masterType = MasterType::individualFiles;
     showStartButtonText();
 
     // A package of the disc that was replaced belongs to that disc.
-    state.itemsBeforeChanges.clear();
+    state.forgetCustomerRows();
     setEditing (Editing::allowed);
     setBurnButtonText (burnTestCdText);
 
     const auto ready = ! workspace.getProject().isEmpty();
-    startButton->setEnabled (true);
+    startButton->setEnabled (workspace.acceptsFiles());
     burnButton->setEnabled (ready);
     uploadButton->setEnabled (ready);
     uploadCompleted = false;
@@ -416,7 +417,7 @@ void WorkflowSteps::askToContinueMultiDisc()
     if (choice == 0)
     {
         workspace.startNewDisc();
-        state.itemsBeforeChanges.clear();
+        state.forgetCustomerRows();
         setEditing (Editing::allowed);
         startButton->setEnabled (true);
         setBurnButtonText (burnTestCdText);
@@ -452,8 +453,10 @@ bool WorkflowSteps::preparePackage()
 
 void WorkflowSteps::giveBackCustomerRows()
 {
-    workspace.getProject().rows = std::move (state.itemsBeforeChanges);
-    state.itemsBeforeChanges.clear();
+    auto& project = workspace.getProject();
+    project.rows = std::move (state.itemsBeforeChanges);
+    project.firstRow = std::move (state.firstRowBeforeChanges);
+    state.forgetCustomerRows();
     refreshViews();
     workspace.getProjectView().loadTimeline();
 }
@@ -461,7 +464,7 @@ void WorkflowSteps::giveBackCustomerRows()
 void WorkflowSteps::putBackCustomerRows()
 {
     setEditing (Editing::allowed);
-    startButton->setEnabled (true);
+    startButton->setEnabled (workspace.acceptsFiles());
     burnButton->setEnabled (true);
     uploadButton->setEnabled (true);
     setBurnButtonText (burnTestCdText);

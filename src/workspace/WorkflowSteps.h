@@ -30,8 +30,9 @@ class DiscDriveDialogs;
     | Prepared after Step 3  | disabled | "Make Changes" enabled  | disabled | locked                |
     | Next disc              | enabled  | "Burn Test CD" disabled | disabled | allowed, empty disc   |
 
-    A step that fails stays in the state it had reached. The buttons are children of the
-    workspace; every dialog is centred on it. Message thread only.
+    While the disc is a DDP fileset's master, Step 1 stays disabled: it would add files to the
+    fileset's image. A step that fails stays in the state it had reached. The buttons are
+    children of the workspace; every dialog is centred on it. Message thread only.
 */
 class WorkflowSteps final : private juce::Button::Listener
 {

@@ -46,6 +46,10 @@ public:
         True when rows were added. */
     virtual bool loadFiles() = 0;
 
+    /** False while the disc is a DDP fileset's master, whose rows are its image: Step 1 adds
+        no files to it. */
+    virtual bool acceptsFiles() const = 0;
+
     /** Called as every step begins (except "Make Changes"): a playing disc is paused and its
         position remembered. */
     virtual void pauseBeforeStep() = 0;

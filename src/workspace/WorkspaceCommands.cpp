@@ -12,9 +12,10 @@ WorkspaceCommands::WorkspaceCommands (juce::Component& workspaceComponent, juce:
                                       ProjectDocument& projectDocument, juce::AudioDeviceManager& devices,
                                       WebBrowser& browserToUse, UserInteraction& uiToUse,
                                       std::function<std::unique_ptr<juce::Component>()> aboutBoxMaker,
-                                      std::function<bool()> playing)
+                                      std::function<bool()> playing, std::function<void()> openFileset)
     : workspace (workspaceComponent), undoManager (history), document (projectDocument), deviceManager (devices),
-      browser (browserToUse), ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)), isPlaying (std::move (playing))
+      browser (browserToUse), ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)), isPlaying (std::move (playing)),
+      openDDPFilesetAsMaster (std::move (openFileset))
 {
 }
 
@@ -44,8 +45,8 @@ juce::ApplicationCommandTarget* WorkspaceCommands::getNextCommandTarget()
 
 void WorkspaceCommands::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray (
-        { openProject, saveProject, saveProjectAs, audioSettings, instructions, about, undo, redo, techSupport });
+    commands.addArray ({ openProject, saveProject, saveProjectAs, openDDPFileset, audioSettings, instructions, about,
+                         undo, redo, techSupport });
 }
 
 void WorkspaceCommands::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -70,6 +71,11 @@ void WorkspaceCommands::getCommandInfo (juce::CommandID commandID, juce::Applica
         case saveProjectAs:
             result.setInfo ("Save Project As...", "Save the project to a new file", "File", 0);
             result.addDefaultKeypress ('s', command | juce::ModifierKeys::shiftModifier);
+            result.setActive (stopped);
+            break;
+
+        case openDDPFileset:
+            result.setInfo ("Open DDP Fileset...", "Open a DDP fileset as the master", "File", 0);
             result.setActive (stopped);
             break;
 
@@ -118,6 +124,7 @@ bool WorkspaceCommands::perform (const InvocationInfo& info)
         case openProject: document.open(); return true;
         case saveProject: document.save(); return true;
         case saveProjectAs: document.saveAs(); return true;
+        case openDDPFileset: openDDPFilesetAsMaster(); return true;
         case audioSettings: showAudioSettings(); return true;
         case instructions: openDocument (instructionsPath); return true;
         case about: showAbout(); return true;
@@ -145,7 +152,7 @@ juce::PopupMenu WorkspaceCommands::getMenuForIndex (int topLevelMenuIndex, const
 
     switch (topLevelMenuIndex)
     {
-        case 0: add ({ openProject, saveProject, saveProjectAs }); break;
+        case 0: add ({ openProject, saveProject, saveProjectAs, openDDPFileset }); break;
         case 1: add ({ audioSettings }); break;
         case 2: add ({ undo, redo }); break;
         case 3: add ({ instructions, about }); break;

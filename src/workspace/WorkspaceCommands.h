@@ -12,8 +12,8 @@ namespace vantrell
 
 /**
     The workspace's menu bar ("File", "Tools", "Edit", "Help", "Tech Support") and the commands
-    behind its items: the project file, the audio settings, the manufacturer's two documents, the
-    about box, undo and redo.
+    behind its items: the project file, a DDP fileset taken as the master, the audio settings,
+    the manufacturer's two documents, the about box, undo and redo.
     Every item is a command item of the main window's command manager, which shows the keys and
     asks here whether an item is active: all of them only while playback is stopped, undo and
     redo only when the history can go that way. Message thread only.
@@ -31,17 +31,20 @@ public:
         redo = 8197,
         openProject = 8198,
         saveProject = 8199,
-        saveProjectAs = 8200
+        saveProjectAs = 8200,
+        openDDPFileset = 8201
     };
 
     /** The documents' paths on the manufacturer's documents server. */
     static constexpr const char* instructionsPath = "/pdf/VantrellApp.pdf";
     static constexpr const char* techSupportPath = "/faq/ddp-support.asp";
 
-    /** workspace: where the dialogs are centred and whose parents carry the command chain on. */
+    /** workspace: where the dialogs are centred and whose parents carry the command chain on;
+        openDDPFileset: the workspace's own way of taking a DDP fileset as the master. */
     WorkspaceCommands (juce::Component& workspace, juce::UndoManager& undoManager, ProjectDocument& document,
                        juce::AudioDeviceManager& deviceManager, WebBrowser& browser, UserInteraction& ui,
-                       std::function<std::unique_ptr<juce::Component>()> makeAboutBox, std::function<bool()> isPlaying);
+                       std::function<std::unique_ptr<juce::Component>()> makeAboutBox, std::function<bool()> isPlaying,
+                       std::function<void()> openDDPFileset);
     ~WorkspaceCommands() override;
 
     /** Registers the commands with the manager, makes this the first target of its commands and
@@ -72,6 +75,7 @@ private:
     UserInteraction& ui;
     std::function<std::unique_ptr<juce::Component>()> makeAboutBox;
     std::function<bool()> isPlaying;
+    std::function<void()> openDDPFilesetAsMaster;
     juce::ApplicationCommandManager* commandManager = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WorkspaceCommands)

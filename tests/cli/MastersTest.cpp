@@ -302,35 +302,7 @@ TEST (Masters, WhatACopyCannotReproduceIsToldBeforeWriting)
     };
 
     const std::vector<Case> cases {
-        { "second CD-Text block",
-          [] (const juce::File& folder) {
-              // The same packs again as block 1 (another language), with their CRCs made anew.
-              juce::MemoryBlock packs;
-              (folder / "CDTEXT.BIN").loadFileAsData (packs);
-              const auto count = packs.getSize() / 18;
-              juce::MemoryBlock result (packs.getData(), count * 18);
-
-              for (size_t k = 0; k < count; ++k)
-              {
-                  auto* pack = static_cast<uint8_t*> (packs.getData()) + k * 18;
-                  pack[3] = (uint8_t) ((pack[3] & 0x8f) | 0x10);
-                  uint16_t crc = 0;
-
-                  for (int i = 0; i < 16; ++i)
-                  {
-                      crc = (uint16_t) (crc ^ (pack[i] << 8));
-
-                      for (int bit = 0; bit < 8; ++bit)
-                          crc = (uint16_t) ((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
-                  }
-
-                  pack[16] = (uint8_t) ~(crc >> 8);
-                  pack[17] = (uint8_t) ~crc;
-                  result.append (pack, 18);
-              }
-
-              (folder / "CDTEXT.BIN").replaceWithData (result.getData(), result.getSize());
-          },
+        { "second CD-Text block", addSecondCDTextBlock,
           "CD-Text: the original holds 2 language blocks; the new fileset keeps only the one that was read" },
         { "frames after the lead-out",
           [] (const juce::File& folder) {

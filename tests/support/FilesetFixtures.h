@@ -99,6 +99,49 @@ inline juce::int64 firstDifference (const juce::MemoryBlock& a, const juce::Memo
     return a.getSize() == b.getSize() ? -1 : (juce::int64) n;
 }
 
+/** Appends the fileset's CD-Text packs again as block 1 (another language), with their CRCs
+    made anew, and gives the new length in the map: a second language block, as another tool
+    writes it and this writer does not. */
+inline void addSecondCDTextBlock (const juce::File& fileset)
+{
+    const auto cdTextFile = fileset / "CDTEXT.BIN";
+    juce::MemoryBlock packs;
+    cdTextFile.loadFileAsData (packs);
+    const auto count = packs.getSize() / 18;
+    juce::MemoryBlock result (packs.getData(), count * 18);
+
+    for (size_t k = 0; k < count; ++k)
+    {
+        auto* pack = static_cast<uint8_t*> (packs.getData()) + k * 18;
+        pack[3] = (uint8_t) ((pack[3] & 0x8f) | 0x10);
+        uint16_t crc = 0;
+
+        for (int i = 0; i < 16; ++i)
+        {
+            crc = (uint16_t) (crc ^ (pack[i] << 8));
+
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (uint16_t) ((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
+        }
+
+        pack[16] = (uint8_t) ~(crc >> 8);
+        pack[17] = (uint8_t) ~crc;
+        result.append (pack, 18);
+    }
+
+    cdTextFile.replaceWithData (result.getData(), result.getSize());
+
+    // The map's entries are 128 bytes: the stream's length in bytes 14-21, its sub-code in 30-37.
+    const auto mapFile = fileset / "DDPMS";
+    auto map = fileBytes (mapFile);
+
+    for (size_t entry = 0; entry + 128 <= map.size(); entry += 128)
+        if (map.compare (entry + 30, 8, "CDTEXT  ") == 0)
+            map.replace (entry + 14, 8, juce::String (result.getSize()).paddedLeft ('0', 8).toStdString());
+
+    mapFile.replaceWithData (map.data(), map.size());
+}
+
 /** sampleFrames of 16-bit stereo silence. */
 inline juce::MemoryBlock silenceBytes (juce::int64 sampleFrames)
 {

@@ -153,7 +153,8 @@ TEST_F (Commands, MenuBarItemsKeysAndActiveStates)
     EXPECT_EQ (commands.getMenuBarNames(), juce::StringArray ({ "File", "Tools", "Edit", "Help", "Tech Support" }));
 
     EXPECT_EQ (menuItems (0).joinIntoString (", "),
-               "Open Project... [ctrl + O] on, Save Project [ctrl + S] on, Save Project As... [ctrl + shift + S] on");
+               "Open Project... [ctrl + O] on, Save Project [ctrl + S] on, Save Project As... [ctrl + shift + S] on, "
+               "Open DDP Fileset... [] on");
     EXPECT_EQ (menuItems (1).joinIntoString (", "), "Audio Settings [] on");
     EXPECT_EQ (menuItems (2).joinIntoString (", "), "Undo [ctrl + Z] off, Redo [ctrl + shift + Z] off");
     EXPECT_EQ (menuItems (3).joinIntoString (", "), "Instructions [ctrl + H] on, About [] on");
@@ -163,12 +164,13 @@ TEST_F (Commands, MenuBarItemsKeysAndActiveStates)
     // Names, descriptions and keys as the command manager knows them, in the registered order.
     juce::Array<juce::CommandID> ids;
     commands.getAllCommands (ids);
-    EXPECT_EQ (ids, juce::Array<juce::CommandID> ({ 8198, 8199, 8200, 8192, 8193, 8194, 8196, 8197, 8195 }));
+    EXPECT_EQ (ids, juce::Array<juce::CommandID> ({ 8198, 8199, 8200, 8201, 8192, 8193, 8194, 8196, 8197, 8195 }));
 
     const std::pair<int, const char*> descriptions[] = {
         { 8198, "File|Open Project...|Open a project file|ctrl + O" },
         { 8199, "File|Save Project|Save the project to its file|ctrl + S" },
         { 8200, "File|Save Project As...|Save the project to a new file|ctrl + shift + S" },
+        { 8201, "File|Open DDP Fileset...|Open a DDP fileset as the master|" },
         { 8192, "General|Audio Settings|Change audio settings|" },
         { 8193, "General|Instructions|Download Instruction Pdf|ctrl + H" },
         { 8194, "General|About|Show about box|" },
