@@ -9,6 +9,7 @@
 #include "project/ProjectView.h"
 #include "workspace/CustomGridModel.h"
 #include "workspace/DiscHeaderFields.h"
+#include "workspace/DiscSheets.h"
 #include "workspace/GridWorkspace.h"
 #include "workspace/ProjectDocument.h"
 #include "workspace/WorkflowSteps.h"
@@ -209,6 +210,7 @@ private:
     std::unique_ptr<TransportPanel> transportPanel;
 
     std::unique_ptr<ProjectDocument> document;
+    std::unique_ptr<DiscSheets> sheets;
     std::unique_ptr<WorkflowSteps> workflow;
     std::unique_ptr<WorkspaceCommands> commands;
 

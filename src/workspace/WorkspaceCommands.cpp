@@ -9,12 +9,14 @@ namespace vantrell
 {
 
 WorkspaceCommands::WorkspaceCommands (juce::Component& workspaceComponent, juce::UndoManager& history,
-                                      ProjectDocument& projectDocument, juce::AudioDeviceManager& devices,
-                                      WebBrowser& browserToUse, UserInteraction& uiToUse,
+                                      ProjectDocument& projectDocument, DiscSheets& discSheets,
+                                      juce::AudioDeviceManager& devices, WebBrowser& browserToUse,
+                                      UserInteraction& uiToUse,
                                       std::function<std::unique_ptr<juce::Component>()> aboutBoxMaker,
                                       std::function<bool()> playing)
-    : workspace (workspaceComponent), undoManager (history), document (projectDocument), deviceManager (devices),
-      browser (browserToUse), ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)), isPlaying (std::move (playing))
+    : workspace (workspaceComponent), undoManager (history), document (projectDocument), sheets (discSheets),
+      deviceManager (devices), browser (browserToUse), ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)),
+      isPlaying (std::move (playing))
 {
 }
 
@@ -44,8 +46,8 @@ juce::ApplicationCommandTarget* WorkspaceCommands::getNextCommandTarget()
 
 void WorkspaceCommands::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray (
-        { openProject, saveProject, saveProjectAs, audioSettings, instructions, about, undo, redo, techSupport });
+    commands.addArray ({ openProject, saveProject, saveProjectAs, importCueSheet, exportCueSheet, exportPQSheet,
+                         audioSettings, instructions, about, undo, redo, techSupport });
 }
 
 void WorkspaceCommands::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -70,6 +72,21 @@ void WorkspaceCommands::getCommandInfo (juce::CommandID commandID, juce::Applica
         case saveProjectAs:
             result.setInfo ("Save Project As...", "Save the project to a new file", "File", 0);
             result.addDefaultKeypress ('s', command | juce::ModifierKeys::shiftModifier);
+            result.setActive (stopped);
+            break;
+
+        case importCueSheet:
+            result.setInfo ("Import Cue Sheet...", "Read a cue sheet with its audio files as the project", "File", 0);
+            result.setActive (stopped);
+            break;
+
+        case exportCueSheet:
+            result.setInfo ("Export Cue Sheet...", "Write the project as a cue sheet with its disc image", "File", 0);
+            result.setActive (stopped);
+            break;
+
+        case exportPQSheet:
+            result.setInfo ("Export PQ Sheet...", "Write the PQ sheet of the master as a PDF", "File", 0);
             result.setActive (stopped);
             break;
 
@@ -118,6 +135,9 @@ bool WorkspaceCommands::perform (const InvocationInfo& info)
         case openProject: document.open(); return true;
         case saveProject: document.save(); return true;
         case saveProjectAs: document.saveAs(); return true;
+        case importCueSheet: sheets.importCueSheet(); return true;
+        case exportCueSheet: sheets.exportCueSheet(); return true;
+        case exportPQSheet: sheets.exportPQSheet(); return true;
         case audioSettings: showAudioSettings(); return true;
         case instructions: openDocument (instructionsPath); return true;
         case about: showAbout(); return true;
@@ -145,7 +165,7 @@ juce::PopupMenu WorkspaceCommands::getMenuForIndex (int topLevelMenuIndex, const
 
     switch (topLevelMenuIndex)
     {
-        case 0: add ({ openProject, saveProject, saveProjectAs }); break;
+        case 0: add ({ openProject, saveProject, saveProjectAs, importCueSheet, exportCueSheet, exportPQSheet }); break;
         case 1: add ({ audioSettings }); break;
         case 2: add ({ undo, redo }); break;
         case 3: add ({ instructions, about }); break;

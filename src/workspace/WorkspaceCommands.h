@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UserInteraction.h"
+#include "workspace/DiscSheets.h"
 #include "workspace/ProjectDocument.h"
 #include "workspace/WebBrowser.h"
 
@@ -12,7 +13,7 @@ namespace vantrell
 
 /**
     The workspace's menu bar ("File", "Tools", "Edit", "Help", "Tech Support") and the commands
-    behind its items: the project file, the audio settings, the manufacturer's two documents, the
+    behind its items: the project file, cue and PQ sheets, the audio settings, the manufacturer's two documents, the
     about box, undo and redo.
     Every item is a command item of the main window's command manager, which shows the keys and
     asks here whether an item is active: all of them only while playback is stopped, undo and
@@ -31,7 +32,10 @@ public:
         redo = 8197,
         openProject = 8198,
         saveProject = 8199,
-        saveProjectAs = 8200
+        saveProjectAs = 8200,
+        importCueSheet = 8202,
+        exportCueSheet = 8203,
+        exportPQSheet = 8204
     };
 
     /** The documents' paths on the manufacturer's documents server. */
@@ -40,8 +44,9 @@ public:
 
     /** workspace: where the dialogs are centred and whose parents carry the command chain on. */
     WorkspaceCommands (juce::Component& workspace, juce::UndoManager& undoManager, ProjectDocument& document,
-                       juce::AudioDeviceManager& deviceManager, WebBrowser& browser, UserInteraction& ui,
-                       std::function<std::unique_ptr<juce::Component>()> makeAboutBox, std::function<bool()> isPlaying);
+                       DiscSheets& sheets, juce::AudioDeviceManager& deviceManager, WebBrowser& browser,
+                       UserInteraction& ui, std::function<std::unique_ptr<juce::Component>()> makeAboutBox,
+                       std::function<bool()> isPlaying);
     ~WorkspaceCommands() override;
 
     /** Registers the commands with the manager, makes this the first target of its commands and
@@ -67,6 +72,7 @@ private:
     juce::Component& workspace;
     juce::UndoManager& undoManager;
     ProjectDocument& document;
+    DiscSheets& sheets;
     juce::AudioDeviceManager& deviceManager;
     WebBrowser& browser;
     UserInteraction& ui;

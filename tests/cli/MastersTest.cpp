@@ -1,7 +1,7 @@
 #include "support/CliRun.h"
 #include "support/FilesetFixtures.h"
+#include "support/SheetReaders.h"
 
-#include <cdio/cdio.h>
 #include <gtest/gtest.h>
 
 using namespace vantrell;
@@ -78,57 +78,6 @@ void makeEnhancedFileset (const TemporaryFolder& tmp, const juce::File& out)
     const auto made = vantrellRun (
         tmp, { "make", "--project", (tmp / "disc.json").getFullPathName(), "--out", out.getFullPathName() });
     ASSERT_EQ (made.status, 0) << made.err;
-}
-
-/** The track and index times cdrdao reads from a cue sheet, in frames from the start of its
-    audio stream: "T/I frame" per index point (index 0 only where a track has a pregap). */
-juce::StringArray cdrdaoTimes (const juce::File& cue)
-{
-    juce::String output;
-    EXPECT_TRUE (runTool ({ "/bin/sh", "-c", "cd \"$1\" && cdrdao show-toc \"$2\" 2>&1", "sh",
-                            cue.getParentDirectory().getFullPathName(), cue.getFileName() },
-                          &output))
-        << output;
-
-    juce::StringArray times, lines;
-    lines.addLines (output);
-    juce::String track;
-    auto start = 0, pregap = 0;
-    auto frameOf = [] (const juce::String& line) {
-        return line.fromFirstOccurrenceOf ("(", false, false).upToFirstOccurrenceOf (")", false, false).getIntValue();
-    };
-
-    for (auto& line : lines)
-    {
-        const auto text = line.trim();
-
-        if (text.startsWith ("TRACK"))
-        {
-            track = text.fromFirstOccurrenceOf ("TRACK", false, false).trim().upToFirstOccurrenceOf (" ", false, false);
-            pregap = 0;
-        }
-        else if (text.startsWith ("PREGAP"))
-        {
-            pregap = frameOf (text);
-        }
-        else if (text.startsWith ("START"))
-        {
-            start = frameOf (text);
-
-            if (pregap > 0)
-                times.add (track + "/0 " + juce::String (start - pregap));
-
-            times.add (track + "/1 " + juce::String (start));
-        }
-        else if (text.startsWith ("INDEX"))
-        {
-            // cdrdao shows a cue sheet's further index points shifted by the track's start.
-            const auto number = text.fromFirstOccurrenceOf ("INDEX", false, false).trim().getIntValue();
-            times.add (track + "/" + juce::String (number) + " " + juce::String (frameOf (text) - start));
-        }
-    }
-
-    return times;
 }
 } // namespace
 
@@ -438,27 +387,11 @@ TEST (Masters, CueSheetMakeAndExportedCueSheetGiveTheSameTimesToCdrdaoAndLibcdio
 
     // libcdio's cue parser: a track's pregap and start, and the ISRCs and MCN.
     ASSERT_TRUE ((out / "IMAGE.DAT").createSymbolicLink (out / "IMAGE.bin", false));
-    auto* cdio = cdio_open_cue (exported.getFullPathName().toRawUTF8());
-    ASSERT_NE (cdio, nullptr);
-    ASSERT_EQ (cdio_get_num_tracks (cdio), 3);
-    juce::StringArray libcdio;
-
-    for (track_t t = 1; t <= 3; ++t)
-    {
-        auto* isrc = cdio_get_track_isrc (cdio, t);
-        libcdio.add (juce::String (t) + " pregap " + juce::String (cdio_get_track_pregap_lba (cdio, t) - 150)
-                     + " start " + juce::String (cdio_get_track_lsn (cdio, t)) + " "
-                     + juce::String (isrc != nullptr ? isrc : ""));
-        free (isrc);
-    }
-
-    auto* mcn = cdio_get_mcn (cdio);
-    EXPECT_STREQ (mcn, "4006381333931");
-    free (mcn);
-    cdio_destroy (cdio);
-
-    EXPECT_EQ (libcdio, juce::StringArray ({ "1 pregap 0 start 150 DEA123400001", "2 pregap 600 start 610 DEA123400002",
-                                             "3 pregap 1050 start 1125 " }));
+    const auto libcdio = readCueWithLibcdio (exported);
+    EXPECT_EQ (libcdio.mcn, "4006381333931");
+    EXPECT_EQ (libcdio.tracks,
+               juce::StringArray ({ "1 pregap 0 start 150 DEA123400001", "2 pregap 600 start 610 DEA123400002",
+                                    "3 pregap 1050 start 1125 " }));
 }
 
 TEST (Masters, PQSheetHoldsTheTimesIsrcsAndMd5s)
@@ -471,24 +404,12 @@ TEST (Masters, PQSheetHoldsTheTimesIsrcsAndMd5s)
     const auto info = vantrellRun (tmp, { "info", out.getFullPathName(), "--pq-sheet", pdf.getFullPathName() });
     ASSERT_EQ (info.status, 0) << info.err;
 
-    juce::String text, pages, md5s;
-    ASSERT_TRUE (runTool ({ "pdftotext", "-layout", pdf.getFullPathName(), "-" }, &text)) << text;
+    juce::String pages, md5s;
     ASSERT_TRUE (runTool ({ "pdfinfo", pdf.getFullPathName() }, &pages)) << pages;
     EXPECT_TRUE (pages.contains ("Pages:           1")) << pages;
 
-    // Each line with its columns one space apart.
-    juce::StringArray lines, all;
-    all.addLines (text);
-
-    for (auto& line : all)
-    {
-        juce::StringArray words;
-        words.addTokens (line, " ", {});
-        words.removeEmptyStrings();
-
-        if (! words.isEmpty())
-            lines.add (words.joinIntoString (" "));
-    }
+    const auto lines = pdfTextLines (pdf);
+    const auto text = lines.joinIntoString ("\n");
 
     for (auto* expected : { "PQ Sheet", "Album title Masters", "Performer Band", "MCN 4006381333931",
                             "Total length 00:17:06", "Number of tracks 2", "Fileset fileset",
