@@ -138,7 +138,12 @@ TEST_F (SheetCommands, ImportShowsTheCueSheetsRowsAndTimes)
     EXPECT_EQ (workspace().getProject().discTitle, "Cue Album");
     EXPECT_EQ (workspace().getProject().mcn, "4006381333931");
     EXPECT_EQ (findChild<juce::Label> (workspace(), "totalLengthLabel").getText(), "00:21:00");
-    EXPECT_EQ (gridRows(), juce::StringArray ({}));
+    // The grid shows each index point's length: the cue sheet's times, nothing added.
+    EXPECT_EQ (gridRows().joinIntoString ("\n"),
+               juce::StringArray ({ "00:02:00 |  | DEA123400001 | ", "00:01:33 | a.wav |  | First",
+                                    "00:04:42 | a.wav |  | ", "00:00:10 | a.wav | DEA123400002 | ",
+                                    "00:05:65 | a.wav |  | ", "00:01:00 |  |  | ", "00:06:00 | b.wav |  | " })
+                   .joinIntoString ("\n"));
     EXPECT_TRUE (window->getName().startsWith ("Untitled *")) << window->getName();
     EXPECT_TRUE (ui.scriptFinished());
 }
@@ -285,6 +290,39 @@ TEST_F (SheetCommands, ACancelledPQSheetLeavesNeitherSheetNorFileset)
 
     EXPECT_FALSE ((folder / "disc.pdf").exists());
     EXPECT_EQ (entryNames (folder.get()), juce::StringArray ({ "a.wav", "b.wav", "in.cue" }));
+    EXPECT_EQ (entryNames (temporaryFolders), foldersBefore);
+    EXPECT_TRUE (ui.scriptFinished());
+}
+
+TEST_F (SheetCommands, ADiscThatCantBeMasteredIsNotExported)
+{
+    // Track 2 lasts the last 2 seconds of a.wav.
+    cue.replaceWithText ("FILE \"a.wav\" WAVE\n"
+                         "  TRACK 01 AUDIO\n"
+                         "    INDEX 01 00:00:00\n"
+                         "  TRACK 02 AUDIO\n"
+                         "    INDEX 01 00:10:00\n");
+    ui.chooseNext ({ cue });
+    chooseFileMenuItem ("Import Cue Sheet...");
+    ASSERT_EQ (workspace().getProject().rowCount(), 3);
+
+    juce::String error;
+    const auto temporaryFolders = privateTempFolder (error);
+    const auto foldersBefore = entryNames (temporaryFolders);
+    const auto out = folder / "export";
+    ASSERT_TRUE (out.createDirectory());
+
+    const auto boxesBefore = ui.transcript().size();
+    ui.chooseNext ({ out / "Album.cue" }).answer ("OK").chooseNext ({ out / "Album.pdf" }).answer ("OK");
+    chooseFileMenuItem ("Export Cue Sheet...");
+    chooseFileMenuItem ("Export PQ Sheet...");
+
+    auto boxes = ui.transcript();
+    boxes.removeRange (0, boxesBefore);
+    EXPECT_EQ (boxes.joinIntoString ("\n"),
+               "Error!|Track 2 is shorter than 4 seconds.\nError!|Track 2 is shorter than 4 seconds.");
+    EXPECT_TRUE (ui.jobs.empty());
+    EXPECT_EQ (entryNames (out), juce::StringArray());
     EXPECT_EQ (entryNames (temporaryFolders), foldersBefore);
     EXPECT_TRUE (ui.scriptFinished());
 }
