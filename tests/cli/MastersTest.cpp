@@ -317,26 +317,7 @@ TEST (Masters, WhatACopyCannotReproduceIsToldBeforeWriting)
 TEST (Masters, CueSheetMakeAndExportedCueSheetGiveTheSameTimesToCdrdaoAndLibcdio)
 {
     TemporaryFolder tmp;
-    makeCDTone (tmp / "a.wav", 588 * 900);
-    makeCDTone (tmp / "b.wav", 588 * 450);
-    const auto cue = tmp / "in.cue";
-    cue.replaceWithText ("CATALOG 4006381333931\n"
-                         "TITLE \"Cue Album\"\n"
-                         "PERFORMER \"Cue Band\"\n"
-                         "FILE \"a.wav\" WAVE\n"
-                         "  TRACK 01 AUDIO\n"
-                         "    TITLE \"First\"\n"
-                         "    ISRC DEA123400001\n"
-                         "    INDEX 01 00:00:00\n"
-                         "    INDEX 02 00:01:33\n"
-                         "  TRACK 02 AUDIO\n"
-                         "    ISRC DEA123400002\n"
-                         "    INDEX 00 00:06:00\n"
-                         "    INDEX 01 00:06:10\n"
-                         "FILE \"b.wav\" WAVE\n"
-                         "  TRACK 03 AUDIO\n"
-                         "    PREGAP 00:01:00\n"
-                         "    INDEX 01 00:00:00\n");
+    const auto cue = writeCueSheetFixture (tmp.get());
 
     const auto out = tmp / "fileset";
     const auto made = vantrellRun (tmp, { "make", "--cue", cue.getFullPathName(), "--out", out.getFullPathName() });
@@ -372,7 +353,7 @@ TEST (Masters, CueSheetMakeAndExportedCueSheetGiveTheSameTimesToCdrdaoAndLibcdio
         shifted.add (time.upToFirstOccurrenceOf (" ", true, false)
                      + juce::String (time.fromFirstOccurrenceOf (" ", false, false).getIntValue() + 150));
 
-    const juce::StringArray expected { "1/0 0", "1/1 150", "1/2 258", "2/0 600", "2/1 610", "3/0 1050", "3/1 1125" };
+    const auto& expected = cueSheetFixtureTimes;
     EXPECT_EQ (shifted, juce::StringArray ({ "1/1 150", "1/2 258", "2/0 600", "2/1 610", "3/0 1050", "3/1 1125" }));
     EXPECT_EQ (cdrdaoTimes (exported), expected);
 

@@ -10,37 +10,6 @@ using namespace vantrell::test;
 
 namespace
 {
-/** Two WAV files and a cue sheet over them: an index 2, a pregap in the file, a PREGAP, ISRCs,
-    titles and an MCN. */
-juce::File writeCueSheet (const juce::File& folder)
-{
-    makeCDTone (folder / "a.wav", 588 * 900);
-    makeCDTone (folder / "b.wav", 588 * 450);
-    const auto cue = folder / "in.cue";
-    cue.replaceWithText ("CATALOG 4006381333931\n"
-                         "TITLE \"Cue Album\"\n"
-                         "PERFORMER \"Cue Band\"\n"
-                         "FILE \"a.wav\" WAVE\n"
-                         "  TRACK 01 AUDIO\n"
-                         "    TITLE \"First\"\n"
-                         "    ISRC DEA123400001\n"
-                         "    INDEX 01 00:00:00\n"
-                         "    INDEX 02 00:01:33\n"
-                         "  TRACK 02 AUDIO\n"
-                         "    ISRC DEA123400002\n"
-                         "    INDEX 00 00:06:00\n"
-                         "    INDEX 01 00:06:10\n"
-                         "FILE \"b.wav\" WAVE\n"
-                         "  TRACK 03 AUDIO\n"
-                         "    PREGAP 00:01:00\n"
-                         "    INDEX 01 00:00:00\n");
-    return cue;
-}
-
-/** The disc's index points as "track/index start-frame", the cue sheet's times plus the disc's
-    first 2 seconds. */
-const juce::StringArray discTimes { "1/0 0", "1/1 150", "1/2 258", "2/0 600", "2/1 610", "3/0 1050", "3/1 1125" };
-
 /** The files and folders in a folder, by name, hidden ones too. */
 juce::StringArray entryNames (const juce::File& folder)
 {
@@ -53,7 +22,7 @@ juce::StringArray entryNames (const juce::File& folder)
     return names;
 }
 
-/** The main window with a disc read from a cue sheet through the File menu. */
+/** The main window, and a cue sheet to read through its File menu. */
 class SheetCommands : public WorkflowTest
 {
 protected:
@@ -61,7 +30,7 @@ protected:
     {
         WorkflowTest::SetUp();
         openWorkflow();
-        cue = writeCueSheet (folder.get());
+        cue = writeCueSheetFixture (folder.get());
     }
 
     /** Chooses the item of the File menu as the menu bar does: through the command manager. */
@@ -126,6 +95,13 @@ protected:
         return rows;
     }
 
+    /** What the application's private temporary folder holds; an export leaves nothing there. */
+    static juce::StringArray temporaryEntries()
+    {
+        juce::String error;
+        return entryNames (privateTempFolder (error));
+    }
+
     juce::File cue;
 };
 } // namespace
@@ -134,7 +110,7 @@ TEST_F (SheetCommands, ImportShowsTheCueSheetsRowsAndTimes)
 {
     importCue();
 
-    EXPECT_EQ (rowTimes(), discTimes);
+    EXPECT_EQ (rowTimes(), cueSheetFixtureTimes);
     EXPECT_EQ (workspace().getProject().discTitle, "Cue Album");
     EXPECT_EQ (workspace().getProject().mcn, "4006381333931");
     EXPECT_EQ (findChild<juce::Label> (workspace(), "totalLengthLabel").getText(), "00:21:00");
@@ -182,7 +158,7 @@ TEST_F (SheetCommands, AnExportedCueSheetReadsBackWithTheSameTimesOverTheSameIma
     EXPECT_TRUE ((out / "Album.cue").loadFileAsString().contains ("FILE \"Album.bin\" BINARY\r\n"));
 
     // Two readers of cue sheets written by others.
-    EXPECT_EQ (cdrdaoTimes (out / "Album.cue"), discTimes);
+    EXPECT_EQ (cdrdaoTimes (out / "Album.cue"), cueSheetFixtureTimes);
     const auto libcdio = readCueWithLibcdio (out / "Album.cue");
     EXPECT_EQ (libcdio.mcn, "4006381333931");
     EXPECT_EQ (libcdio.tracks,
@@ -223,15 +199,13 @@ TEST_F (SheetCommands, ACancelledOrRefusedExportLeavesNothing)
 TEST_F (SheetCommands, ThePQSheetHoldsTheTimesIsrcsAndTheChecksumsOfThePackageThisRunSends)
 {
     importCue();
-    juce::String error;
-    const auto temporaryFolders = privateTempFolder (error);
-    const auto foldersBefore = entryNames (temporaryFolders);
+    const auto foldersBefore = temporaryEntries();
 
     // No package yet: the sheet is drawn from a fileset written for it alone.
     ui.chooseNext ({ folder / "disc.pdf" });
     chooseFileMenuItem ("Export PQ Sheet...");
     const auto lines = pdfTextLines (folder / "disc.pdf");
-    EXPECT_EQ (entryNames (temporaryFolders), foldersBefore);
+    EXPECT_EQ (temporaryEntries(), foldersBefore);
 
     for (auto* expected :
          { "Album title Cue Album", "Performer Cue Band", "MCN 4006381333931", "Total length 00:21:00",
@@ -255,7 +229,7 @@ TEST_F (SheetCommands, ThePQSheetHoldsTheTimesIsrcsAndTheChecksumsOfThePackageTh
     chooseFileMenuItem ("Export PQ Sheet...");
     const auto packageLines = pdfTextLines (folder / "package.pdf");
     EXPECT_TRUE (packageLines.contains ("Fileset " + package.getFileName())) << packageLines.joinIntoString ("\n");
-    EXPECT_EQ (entryNames (temporaryFolders).size(), foldersBefore.size() + 1);
+    EXPECT_EQ (temporaryEntries().size(), foldersBefore.size() + 1);
 
     juce::StringArray files;
     files.addLines (sums.trim());
@@ -275,9 +249,7 @@ TEST_F (SheetCommands, ThePQSheetHoldsTheTimesIsrcsAndTheChecksumsOfThePackageTh
 TEST_F (SheetCommands, ACancelledPQSheetLeavesNeitherSheetNorFileset)
 {
     importCue();
-    juce::String error;
-    const auto temporaryFolders = privateTempFolder (error);
-    const auto foldersBefore = entryNames (temporaryFolders);
+    const auto foldersBefore = temporaryEntries();
 
     // While the fileset is written, and while the sheet is drawn from it.
     ui.chooseNext ({ folder / "disc.pdf" }).cancelJob ((int) ui.jobs.size(), -1).answer ("OK");
@@ -290,7 +262,7 @@ TEST_F (SheetCommands, ACancelledPQSheetLeavesNeitherSheetNorFileset)
 
     EXPECT_FALSE ((folder / "disc.pdf").exists());
     EXPECT_EQ (entryNames (folder.get()), juce::StringArray ({ "a.wav", "b.wav", "in.cue" }));
-    EXPECT_EQ (entryNames (temporaryFolders), foldersBefore);
+    EXPECT_EQ (temporaryEntries(), foldersBefore);
     EXPECT_TRUE (ui.scriptFinished());
 }
 
@@ -306,9 +278,7 @@ TEST_F (SheetCommands, ADiscThatCantBeMasteredIsNotExported)
     chooseFileMenuItem ("Import Cue Sheet...");
     ASSERT_EQ (workspace().getProject().rowCount(), 3);
 
-    juce::String error;
-    const auto temporaryFolders = privateTempFolder (error);
-    const auto foldersBefore = entryNames (temporaryFolders);
+    const auto foldersBefore = temporaryEntries();
     const auto out = folder / "export";
     ASSERT_TRUE (out.createDirectory());
 
@@ -323,6 +293,6 @@ TEST_F (SheetCommands, ADiscThatCantBeMasteredIsNotExported)
                "Error!|Track 2 is shorter than 4 seconds.\nError!|Track 2 is shorter than 4 seconds.");
     EXPECT_TRUE (ui.jobs.empty());
     EXPECT_EQ (entryNames (out), juce::StringArray());
-    EXPECT_EQ (entryNames (temporaryFolders), foldersBefore);
+    EXPECT_EQ (temporaryEntries(), foldersBefore);
     EXPECT_TRUE (ui.scriptFinished());
 }
