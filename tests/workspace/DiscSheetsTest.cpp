@@ -1,4 +1,5 @@
 #include "core/PrivateTempFolder.h"
+#include "gui_support/RealTimeDummyDevice.h"
 #include "support/CliRun.h"
 #include "support/FilesetFixtures.h"
 #include "support/SheetReaders.h"
@@ -51,6 +52,19 @@ protected:
         }
 
         FAIL() << name << " is not in the File menu";
+    }
+
+    /** The File menu's sheet items as "name on|off". */
+    juce::StringArray sheetItems()
+    {
+        const auto menu = workspace().getCommands().getMenuForIndex (0, "File");
+        juce::StringArray items;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text.contains ("Sheet"))
+                items.add (it.getItem().text + (it.getItem().isEnabled ? " on" : " off"));
+
+        return items;
     }
 
     void importCue()
@@ -294,5 +308,25 @@ TEST_F (SheetCommands, ADiscThatCantBeMasteredIsNotExported)
     EXPECT_TRUE (ui.jobs.empty());
     EXPECT_EQ (entryNames (out), juce::StringArray());
     EXPECT_EQ (temporaryEntries(), foldersBefore);
+    EXPECT_TRUE (ui.scriptFinished());
+}
+
+TEST_F (SheetCommands, TheSheetItemsWaitWhileTheDiscPlays)
+{
+    importCue();
+    EXPECT_EQ (sheetItems().joinIntoString (", "),
+               "Import Cue Sheet... on, Export Cue Sheet... on, Export PQ Sheet... on");
+
+    ASSERT_TRUE (RealTimeDummyDeviceType::openIn (workspace().getAudioDeviceManager()));
+    auto& play = findChild<juce::Button> (workspace(), "playButton");
+    play.triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return workspace().isPlaying(); }));
+    EXPECT_EQ (sheetItems().joinIntoString (", "),
+               "Import Cue Sheet... off, Export Cue Sheet... off, Export PQ Sheet... off");
+
+    play.triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return ! workspace().isPlaying(); }));
+    EXPECT_EQ (sheetItems().joinIntoString (", "),
+               "Import Cue Sheet... on, Export Cue Sheet... on, Export PQ Sheet... on");
     EXPECT_TRUE (ui.scriptFinished());
 }
