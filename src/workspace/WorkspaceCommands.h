@@ -13,8 +13,8 @@ namespace vantrell
 
 /**
     The workspace's menu bar ("File", "Tools", "Edit", "Help", "Tech Support") and the commands
-    behind its items: the project file, cue and PQ sheets, the audio settings, the manufacturer's two documents, the
-    about box, undo and redo.
+    behind its items: the project file, the cue and PQ sheets, the audio settings, the
+    manufacturer's two documents, the about box, undo and redo.
     Every item is a command item of the main window's command manager, which shows the keys and
     asks here whether an item is active: all of them only while playback is stopped, undo and
     redo only when the history can go that way. Message thread only.
