@@ -188,7 +188,7 @@ TEST_F (SheetCommands, AnExportedCueSheetReadsBackWithTheSameTimesOverTheSameIma
     EXPECT_TRUE (ui.scriptFinished());
 }
 
-TEST_F (SheetCommands, ACancelledOrRefusedExportLeavesNothing)
+TEST_F (SheetCommands, ACancelledRefusedOrFailedCueExportLeavesNothing)
 {
     importCue();
     const auto out = folder / "export";
@@ -205,6 +205,16 @@ TEST_F (SheetCommands, ACancelledOrRefusedExportLeavesNothing)
     (out / "Album.bin").replaceWithText ("keep");
     ui.chooseNext ({ out / "Album.cue" }).answer ("No");
     chooseFileMenuItem ("Export Cue Sheet...");
+    EXPECT_EQ (entryNames (out), juce::StringArray ({ "Album.bin" }));
+    EXPECT_EQ ((out / "Album.bin").loadFileAsString(), "keep");
+
+    // Failed: a source file shortened since the import is found before a byte of the image is
+    // written; the file the customer agreed to replace is kept until a new image is whole.
+    makeCDTone (folder / "b.wav", 588 * 100);
+    ui.chooseNext ({ out / "Album.cue" }).answer ("Yes").answer ("OK");
+    chooseFileMenuItem ("Export Cue Sheet...");
+    EXPECT_TRUE (ui.transcript()[ui.transcript().size() - 1].startsWith ("Error|Error opening file b.wav: "))
+        << ui.transcript().joinIntoString ("\n");
     EXPECT_EQ (entryNames (out), juce::StringArray ({ "Album.bin" }));
     EXPECT_EQ ((out / "Album.bin").loadFileAsString(), "keep");
     EXPECT_TRUE (ui.scriptFinished());
