@@ -55,6 +55,13 @@ void DiscSheets::exportCueSheet()
     if (cueFile == juce::File())
         return;
 
+    // Tools that read cue sheets take the data session of an Enhanced CD from a second file or
+    // track mode this sheet over one audio image does not have.
+    if (! project.dataRows.empty()
+        && ! askYesNo (ui, "The cue sheet can hold the audio session only; the disc's data session is left out. "
+                           "Export the audio session?"))
+        return;
+
     const auto imageFile = cueFile.withFileExtension ("bin");
 
     if (imageFile.exists()

@@ -26,7 +26,8 @@ public:
     void importCueSheet();
 
     /** Asks where to save a cue sheet and writes it with the disc's raw image beside it, named
-        after it with the extension "bin". A cancelled or failed export leaves neither file. */
+        after it with the extension "bin"; of an Enhanced CD, only the audio session, once the
+        customer agreed. A cancelled or failed export leaves neither file. */
     void exportCueSheet();
 
     /** Asks where to save the PQ sheet and draws it from the fileset of the package that stands,

@@ -340,3 +340,40 @@ TEST_F (SheetCommands, TheSheetItemsWaitWhileTheDiscPlays)
                "Import Cue Sheet... on, Export Cue Sheet... on, Export PQ Sheet... on");
     EXPECT_TRUE (ui.scriptFinished());
 }
+
+TEST_F (SheetCommands, AnEnhancedCDIsExportedAsItsAudioSessionOnceTheCustomerAgrees)
+{
+    makeCDTone (folder / "c.wav", 588 * 600);
+    (folder / "tree").createDirectory();
+    (folder / "tree" / "readme.txt").replaceWithText ("hello");
+    ASSERT_TRUE (expectToolSucceeds ({ "genisoimage", "-quiet", "-R", "-J", "-o", (folder / "v.iso").getFullPathName(),
+                                       (folder / "tree").getFullPathName() }));
+    const auto projectFile = folder / "enhanced.json";
+    projectFile.replaceWithText (R"({ "audioLeadOutGap": 11250, "dataLeadInGap": 150,
+        "rows": [ { "track": 1, "index": 0, "length": 150 },
+                  { "track": 1, "index": 1, "length": 600, "folder": ".", "fileName": "c.wav" } ],
+        "dataRows": [ { "track": 2, "index": 0, "length": 150 },
+                      { "track": 2, "index": 1, "length": 200, "folder": ".", "fileName": "v.iso" } ] })");
+    ui.chooseNext ({ projectFile });
+    chooseFileMenuItem ("Open Project...");
+    ASSERT_FALSE (workspace().getProject().dataRows.empty()) << ui.transcript().joinIntoString ("\n");
+
+    const auto out = folder / "export";
+    ASSERT_TRUE (out.createDirectory());
+    ui.chooseNext ({ out / "Enhanced.cue" }).answer ("No");
+    chooseFileMenuItem ("Export Cue Sheet...");
+    EXPECT_EQ (entryNames (out), juce::StringArray());
+
+    ui.chooseNext ({ out / "Enhanced.cue" }).answer ("Yes");
+    chooseFileMenuItem ("Export Cue Sheet...");
+    ASSERT_EQ (entryNames (out), juce::StringArray ({ "Enhanced.bin", "Enhanced.cue" }))
+        << ui.transcript().joinIntoString ("\n");
+    EXPECT_EQ (cdrdaoTimes (out / "Enhanced.cue"), juce::StringArray ({ "1/0 0", "1/1 150" }));
+
+    const auto fileset = folder / "fileset";
+    const auto made =
+        runCli (folder, { "make", "--project", projectFile.getFullPathName(), "--out", fileset.getFullPathName() });
+    ASSERT_EQ (made.status, 0) << made.err;
+    EXPECT_EQ (md5sumOf (out / "Enhanced.bin"), md5sumOf (fileset / "IMAGE01.DAT"));
+    EXPECT_TRUE (ui.scriptFinished());
+}
