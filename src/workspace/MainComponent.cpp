@@ -29,9 +29,10 @@ MainComponent::MainComponent (const WorkspaceServices& services) : interaction (
     // The customer's first project is a freshly reset one (language code 9).
     startNewDisc();
 
+    sheets = std::make_unique<DiscSheets> (project, *document, *this, packageState, startupCipher, interaction);
     commands = std::make_unique<WorkspaceCommands> (
-        *this, undoManager, *document, getAudioDeviceManager(), *services.browser, interaction, services.makeAboutBox,
-        [this] { return isPlaying(); }, [this] { openDDPFileset(); });
+        *this, undoManager, *document, *sheets, getAudioDeviceManager(), *services.browser, interaction,
+        services.makeAboutBox, [this] { return isPlaying(); }, [this] { openDDPFileset(); });
 
     setWantsKeyboardFocus (true);
 }

@@ -10,6 +10,7 @@
 #include "project/ProjectView.h"
 #include "workspace/CustomGridModel.h"
 #include "workspace/DiscHeaderFields.h"
+#include "workspace/DiscSheets.h"
 #include "workspace/GridWorkspace.h"
 #include "workspace/ProjectDocument.h"
 #include "workspace/WorkflowSteps.h"
@@ -219,6 +220,7 @@ private:
     std::unique_ptr<ProjectDocument> document;
     std::unique_ptr<DDPMaster> ddpMaster;    ///< the fileset the disc is the master of; null otherwise
     std::unique_ptr<DDPMaster> openedMaster; ///< read by openDDPFileset(), taken over as its disc comes in
+    std::unique_ptr<DiscSheets> sheets;
     std::unique_ptr<WorkflowSteps> workflow;
     std::unique_ptr<WorkspaceCommands> commands;
 

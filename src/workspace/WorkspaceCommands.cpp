@@ -9,13 +9,14 @@ namespace vantrell
 {
 
 WorkspaceCommands::WorkspaceCommands (juce::Component& workspaceComponent, juce::UndoManager& history,
-                                      ProjectDocument& projectDocument, juce::AudioDeviceManager& devices,
-                                      WebBrowser& browserToUse, UserInteraction& uiToUse,
+                                      ProjectDocument& projectDocument, DiscSheets& discSheets,
+                                      juce::AudioDeviceManager& devices, WebBrowser& browserToUse,
+                                      UserInteraction& uiToUse,
                                       std::function<std::unique_ptr<juce::Component>()> aboutBoxMaker,
                                       std::function<bool()> playing, std::function<void()> openFileset)
-    : workspace (workspaceComponent), undoManager (history), document (projectDocument), deviceManager (devices),
-      browser (browserToUse), ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)), isPlaying (std::move (playing)),
-      openDDPFilesetAsMaster (std::move (openFileset))
+    : workspace (workspaceComponent), undoManager (history), document (projectDocument), sheets (discSheets),
+      deviceManager (devices), browser (browserToUse), ui (uiToUse), makeAboutBox (std::move (aboutBoxMaker)),
+      isPlaying (std::move (playing)), openDDPFilesetAsMaster (std::move (openFileset))
 {
 }
 
@@ -45,8 +46,8 @@ juce::ApplicationCommandTarget* WorkspaceCommands::getNextCommandTarget()
 
 void WorkspaceCommands::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ openProject, saveProject, saveProjectAs, openDDPFileset, audioSettings, instructions, about,
-                         undo, redo, techSupport });
+    commands.addArray ({ openProject, saveProject, saveProjectAs, openDDPFileset, importCueSheet, exportCueSheet,
+                         exportPQSheet, audioSettings, instructions, about, undo, redo, techSupport });
 }
 
 void WorkspaceCommands::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -76,6 +77,21 @@ void WorkspaceCommands::getCommandInfo (juce::CommandID commandID, juce::Applica
 
         case openDDPFileset:
             result.setInfo ("Open DDP Fileset...", "Open a DDP fileset as the master", "File", 0);
+            result.setActive (stopped);
+            break;
+
+        case importCueSheet:
+            result.setInfo ("Import Cue Sheet...", "Read a cue sheet with its audio files as the project", "File", 0);
+            result.setActive (stopped);
+            break;
+
+        case exportCueSheet:
+            result.setInfo ("Export Cue Sheet...", "Write the project as a cue sheet with its disc image", "File", 0);
+            result.setActive (stopped);
+            break;
+
+        case exportPQSheet:
+            result.setInfo ("Export PQ Sheet...", "Write the PQ sheet of the master as a PDF", "File", 0);
             result.setActive (stopped);
             break;
 
@@ -125,6 +141,9 @@ bool WorkspaceCommands::perform (const InvocationInfo& info)
         case saveProject: document.save(); return true;
         case saveProjectAs: document.saveAs(); return true;
         case openDDPFileset: openDDPFilesetAsMaster(); return true;
+        case importCueSheet: sheets.importCueSheet(); return true;
+        case exportCueSheet: sheets.exportCueSheet(); return true;
+        case exportPQSheet: sheets.exportPQSheet(); return true;
         case audioSettings: showAudioSettings(); return true;
         case instructions: openDocument (instructionsPath); return true;
         case about: showAbout(); return true;
@@ -152,7 +171,13 @@ juce::PopupMenu WorkspaceCommands::getMenuForIndex (int topLevelMenuIndex, const
 
     switch (topLevelMenuIndex)
     {
-        case 0: add ({ openProject, saveProject, saveProjectAs, openDDPFileset }); break;
+        case 0:
+            add ({ openProject, saveProject, saveProjectAs });
+            menu.addSeparator();
+            add ({ openDDPFileset, importCueSheet });
+            menu.addSeparator();
+            add ({ exportCueSheet, exportPQSheet });
+            break;
         case 1: add ({ audioSettings }); break;
         case 2: add ({ undo, redo }); break;
         case 3: add ({ instructions, about }); break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UserInteraction.h"
+#include "workspace/DiscSheets.h"
 #include "workspace/ProjectDocument.h"
 #include "workspace/WebBrowser.h"
 
@@ -12,8 +13,8 @@ namespace vantrell
 
 /**
     The workspace's menu bar ("File", "Tools", "Edit", "Help", "Tech Support") and the commands
-    behind its items: the project file, a DDP fileset taken as the master, the audio settings,
-    the manufacturer's two documents, the about box, undo and redo.
+    behind its items: the project file, a DDP fileset taken as the master, the cue and PQ sheets,
+    the audio settings, the manufacturer's two documents, the about box, undo and redo.
     Every item is a command item of the main window's command manager, which shows the keys and
     asks here whether an item is active: all of them only while playback is stopped, undo and
     redo only when the history can go that way. Message thread only.
@@ -32,7 +33,10 @@ public:
         openProject = 8198,
         saveProject = 8199,
         saveProjectAs = 8200,
-        openDDPFileset = 8201
+        openDDPFileset = 8201,
+        importCueSheet = 8202,
+        exportCueSheet = 8203,
+        exportPQSheet = 8204
     };
 
     /** The documents' paths on the manufacturer's documents server. */
@@ -42,9 +46,9 @@ public:
     /** workspace: where the dialogs are centred and whose parents carry the command chain on;
         openDDPFileset: the workspace's own way of taking a DDP fileset as the master. */
     WorkspaceCommands (juce::Component& workspace, juce::UndoManager& undoManager, ProjectDocument& document,
-                       juce::AudioDeviceManager& deviceManager, WebBrowser& browser, UserInteraction& ui,
-                       std::function<std::unique_ptr<juce::Component>()> makeAboutBox, std::function<bool()> isPlaying,
-                       std::function<void()> openDDPFileset);
+                       DiscSheets& sheets, juce::AudioDeviceManager& deviceManager, WebBrowser& browser,
+                       UserInteraction& ui, std::function<std::unique_ptr<juce::Component>()> makeAboutBox,
+                       std::function<bool()> isPlaying, std::function<void()> openDDPFileset);
     ~WorkspaceCommands() override;
 
     /** Registers the commands with the manager, makes this the first target of its commands and
@@ -70,6 +74,7 @@ private:
     juce::Component& workspace;
     juce::UndoManager& undoManager;
     ProjectDocument& document;
+    DiscSheets& sheets;
     juce::AudioDeviceManager& deviceManager;
     WebBrowser& browser;
     UserInteraction& ui;

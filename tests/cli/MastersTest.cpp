@@ -1,7 +1,7 @@
 #include "support/CliRun.h"
 #include "support/FilesetFixtures.h"
+#include "support/SheetReaders.h"
 
-#include <cdio/cdio.h>
 #include <gtest/gtest.h>
 
 using namespace vantrell;
@@ -78,57 +78,6 @@ void makeEnhancedFileset (const TemporaryFolder& tmp, const juce::File& out)
     const auto made = vantrellRun (
         tmp, { "make", "--project", (tmp / "disc.json").getFullPathName(), "--out", out.getFullPathName() });
     ASSERT_EQ (made.status, 0) << made.err;
-}
-
-/** The track and index times cdrdao reads from a cue sheet, in frames from the start of its
-    audio stream: "T/I frame" per index point (index 0 only where a track has a pregap). */
-juce::StringArray cdrdaoTimes (const juce::File& cue)
-{
-    juce::String output;
-    EXPECT_TRUE (runTool ({ "/bin/sh", "-c", "cd \"$1\" && cdrdao show-toc \"$2\" 2>&1", "sh",
-                            cue.getParentDirectory().getFullPathName(), cue.getFileName() },
-                          &output))
-        << output;
-
-    juce::StringArray times, lines;
-    lines.addLines (output);
-    juce::String track;
-    auto start = 0, pregap = 0;
-    auto frameOf = [] (const juce::String& line) {
-        return line.fromFirstOccurrenceOf ("(", false, false).upToFirstOccurrenceOf (")", false, false).getIntValue();
-    };
-
-    for (auto& line : lines)
-    {
-        const auto text = line.trim();
-
-        if (text.startsWith ("TRACK"))
-        {
-            track = text.fromFirstOccurrenceOf ("TRACK", false, false).trim().upToFirstOccurrenceOf (" ", false, false);
-            pregap = 0;
-        }
-        else if (text.startsWith ("PREGAP"))
-        {
-            pregap = frameOf (text);
-        }
-        else if (text.startsWith ("START"))
-        {
-            start = frameOf (text);
-
-            if (pregap > 0)
-                times.add (track + "/0 " + juce::String (start - pregap));
-
-            times.add (track + "/1 " + juce::String (start));
-        }
-        else if (text.startsWith ("INDEX"))
-        {
-            // cdrdao shows a cue sheet's further index points shifted by the track's start.
-            const auto number = text.fromFirstOccurrenceOf ("INDEX", false, false).trim().getIntValue();
-            times.add (track + "/" + juce::String (number) + " " + juce::String (frameOf (text) - start));
-        }
-    }
-
-    return times;
 }
 } // namespace
 
@@ -340,26 +289,7 @@ TEST (Masters, WhatACopyCannotReproduceIsToldBeforeWriting)
 TEST (Masters, CueSheetMakeAndExportedCueSheetGiveTheSameTimesToCdrdaoAndLibcdio)
 {
     TemporaryFolder tmp;
-    makeCDTone (tmp / "a.wav", 588 * 900);
-    makeCDTone (tmp / "b.wav", 588 * 450);
-    const auto cue = tmp / "in.cue";
-    cue.replaceWithText ("CATALOG 4006381333931\n"
-                         "TITLE \"Cue Album\"\n"
-                         "PERFORMER \"Cue Band\"\n"
-                         "FILE \"a.wav\" WAVE\n"
-                         "  TRACK 01 AUDIO\n"
-                         "    TITLE \"First\"\n"
-                         "    ISRC DEA123400001\n"
-                         "    INDEX 01 00:00:00\n"
-                         "    INDEX 02 00:01:33\n"
-                         "  TRACK 02 AUDIO\n"
-                         "    ISRC DEA123400002\n"
-                         "    INDEX 00 00:06:00\n"
-                         "    INDEX 01 00:06:10\n"
-                         "FILE \"b.wav\" WAVE\n"
-                         "  TRACK 03 AUDIO\n"
-                         "    PREGAP 00:01:00\n"
-                         "    INDEX 01 00:00:00\n");
+    const auto cue = writeCueSheetFixture (tmp.get());
 
     const auto out = tmp / "fileset";
     const auto made = vantrellRun (tmp, { "make", "--cue", cue.getFullPathName(), "--out", out.getFullPathName() });
@@ -395,7 +325,7 @@ TEST (Masters, CueSheetMakeAndExportedCueSheetGiveTheSameTimesToCdrdaoAndLibcdio
         shifted.add (time.upToFirstOccurrenceOf (" ", true, false)
                      + juce::String (time.fromFirstOccurrenceOf (" ", false, false).getIntValue() + 150));
 
-    const juce::StringArray expected { "1/0 0", "1/1 150", "1/2 258", "2/0 600", "2/1 610", "3/0 1050", "3/1 1125" };
+    const auto& expected = cueSheetFixtureTimes;
     EXPECT_EQ (shifted, juce::StringArray ({ "1/1 150", "1/2 258", "2/0 600", "2/1 610", "3/0 1050", "3/1 1125" }));
     EXPECT_EQ (cdrdaoTimes (exported), expected);
 
@@ -410,27 +340,11 @@ TEST (Masters, CueSheetMakeAndExportedCueSheetGiveTheSameTimesToCdrdaoAndLibcdio
 
     // libcdio's cue parser: a track's pregap and start, and the ISRCs and MCN.
     ASSERT_TRUE ((out / "IMAGE.DAT").createSymbolicLink (out / "IMAGE.bin", false));
-    auto* cdio = cdio_open_cue (exported.getFullPathName().toRawUTF8());
-    ASSERT_NE (cdio, nullptr);
-    ASSERT_EQ (cdio_get_num_tracks (cdio), 3);
-    juce::StringArray libcdio;
-
-    for (track_t t = 1; t <= 3; ++t)
-    {
-        auto* isrc = cdio_get_track_isrc (cdio, t);
-        libcdio.add (juce::String (t) + " pregap " + juce::String (cdio_get_track_pregap_lba (cdio, t) - 150)
-                     + " start " + juce::String (cdio_get_track_lsn (cdio, t)) + " "
-                     + juce::String (isrc != nullptr ? isrc : ""));
-        free (isrc);
-    }
-
-    auto* mcn = cdio_get_mcn (cdio);
-    EXPECT_STREQ (mcn, "4006381333931");
-    free (mcn);
-    cdio_destroy (cdio);
-
-    EXPECT_EQ (libcdio, juce::StringArray ({ "1 pregap 0 start 150 DEA123400001", "2 pregap 600 start 610 DEA123400002",
-                                             "3 pregap 1050 start 1125 " }));
+    const auto libcdio = readCueWithLibcdio (exported);
+    EXPECT_EQ (libcdio.mcn, "4006381333931");
+    EXPECT_EQ (libcdio.tracks,
+               juce::StringArray ({ "1 pregap 0 start 150 DEA123400001", "2 pregap 600 start 610 DEA123400002",
+                                    "3 pregap 1050 start 1125 " }));
 }
 
 TEST (Masters, PQSheetHoldsTheTimesIsrcsAndMd5s)
@@ -443,24 +357,12 @@ TEST (Masters, PQSheetHoldsTheTimesIsrcsAndMd5s)
     const auto info = vantrellRun (tmp, { "info", out.getFullPathName(), "--pq-sheet", pdf.getFullPathName() });
     ASSERT_EQ (info.status, 0) << info.err;
 
-    juce::String text, pages, md5s;
-    ASSERT_TRUE (runTool ({ "pdftotext", "-layout", pdf.getFullPathName(), "-" }, &text)) << text;
+    juce::String pages, md5s;
     ASSERT_TRUE (runTool ({ "pdfinfo", pdf.getFullPathName() }, &pages)) << pages;
     EXPECT_TRUE (pages.contains ("Pages:           1")) << pages;
 
-    // Each line with its columns one space apart.
-    juce::StringArray lines, all;
-    all.addLines (text);
-
-    for (auto& line : all)
-    {
-        juce::StringArray words;
-        words.addTokens (line, " ", {});
-        words.removeEmptyStrings();
-
-        if (! words.isEmpty())
-            lines.add (words.joinIntoString (" "));
-    }
+    const auto lines = pdfTextLines (pdf);
+    const auto text = lines.joinIntoString ("\n");
 
     for (auto* expected : { "PQ Sheet", "Album title Masters", "Performer Band", "MCN 4006381333931",
                             "Total length 00:17:06", "Number of tracks 2", "Fileset fileset",

@@ -148,4 +148,36 @@ inline juce::MemoryBlock silenceBytes (juce::int64 sampleFrames)
     return juce::MemoryBlock ((size_t) sampleFrames * 4, true);
 }
 
+/** Two WAV files and the cue sheet "in.cue" over them in folder: an index 2, a pregap inside
+    a file and a PREGAP, ISRCs, titles and an MCN. */
+inline juce::File writeCueSheetFixture (const juce::File& folder)
+{
+    makeCDTone (folder / "a.wav", 588 * 900);
+    makeCDTone (folder / "b.wav", 588 * 450);
+    const auto cue = folder / "in.cue";
+    cue.replaceWithText ("CATALOG 4006381333931\n"
+                         "TITLE \"Cue Album\"\n"
+                         "PERFORMER \"Cue Band\"\n"
+                         "FILE \"a.wav\" WAVE\n"
+                         "  TRACK 01 AUDIO\n"
+                         "    TITLE \"First\"\n"
+                         "    ISRC DEA123400001\n"
+                         "    INDEX 01 00:00:00\n"
+                         "    INDEX 02 00:01:33\n"
+                         "  TRACK 02 AUDIO\n"
+                         "    ISRC DEA123400002\n"
+                         "    INDEX 00 00:06:00\n"
+                         "    INDEX 01 00:06:10\n"
+                         "FILE \"b.wav\" WAVE\n"
+                         "  TRACK 03 AUDIO\n"
+                         "    PREGAP 00:01:00\n"
+                         "    INDEX 01 00:00:00\n");
+    return cue;
+}
+
+/** The disc of writeCueSheetFixture() as "track/index start-frame": the cue sheet's times after
+    the disc's first 2 seconds, nothing added. */
+inline const juce::StringArray cueSheetFixtureTimes { "1/0 0",   "1/1 150",  "1/2 258", "2/0 600",
+                                                      "2/1 610", "3/0 1050", "3/1 1125" };
+
 } // namespace vantrell::test

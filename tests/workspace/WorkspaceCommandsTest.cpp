@@ -135,6 +135,13 @@ protected:
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             auto& item = it.getItem();
+
+            if (item.isSeparator)
+            {
+                items.add ("|");
+                continue;
+            }
+
             // The menu draws the first key of the command as the manager maps it.
             const auto keys = item.commandManager->getKeyMappings()->getKeyPressesAssignedToCommand (item.itemID);
             const auto shortcut = keys.isEmpty() ? juce::String() : keys[0].getTextDescription();
@@ -152,9 +159,11 @@ TEST_F (Commands, MenuBarItemsKeysAndActiveStates)
     EXPECT_EQ (window->getMenuBarComponent() != nullptr, true);
     EXPECT_EQ (commands.getMenuBarNames(), juce::StringArray ({ "File", "Tools", "Edit", "Help", "Tech Support" }));
 
-    EXPECT_EQ (menuItems (0).joinIntoString (", "),
-               "Open Project... [ctrl + O] on, Save Project [ctrl + S] on, Save Project As... [ctrl + shift + S] on, "
-               "Open DDP Fileset... [] on");
+    EXPECT_EQ (
+        menuItems (0).joinIntoString (", "),
+        "Open Project... [ctrl + O] on, Save Project [ctrl + S] on, Save Project As... [ctrl + shift + S] on, |, "
+        "Open DDP Fileset... [] on, Import Cue Sheet... [] on, |, Export Cue Sheet... [] on, Export PQ "
+        "Sheet... [] on");
     EXPECT_EQ (menuItems (1).joinIntoString (", "), "Audio Settings [] on");
     EXPECT_EQ (menuItems (2).joinIntoString (", "), "Undo [ctrl + Z] off, Redo [ctrl + shift + Z] off");
     EXPECT_EQ (menuItems (3).joinIntoString (", "), "Instructions [ctrl + H] on, About [] on");
@@ -164,13 +173,17 @@ TEST_F (Commands, MenuBarItemsKeysAndActiveStates)
     // Names, descriptions and keys as the command manager knows them, in the registered order.
     juce::Array<juce::CommandID> ids;
     commands.getAllCommands (ids);
-    EXPECT_EQ (ids, juce::Array<juce::CommandID> ({ 8198, 8199, 8200, 8201, 8192, 8193, 8194, 8196, 8197, 8195 }));
+    EXPECT_EQ (ids, juce::Array<juce::CommandID> (
+                        { 8198, 8199, 8200, 8201, 8202, 8203, 8204, 8192, 8193, 8194, 8196, 8197, 8195 }));
 
     const std::pair<int, const char*> descriptions[] = {
         { 8198, "File|Open Project...|Open a project file|ctrl + O" },
         { 8199, "File|Save Project|Save the project to its file|ctrl + S" },
         { 8200, "File|Save Project As...|Save the project to a new file|ctrl + shift + S" },
         { 8201, "File|Open DDP Fileset...|Open a DDP fileset as the master|" },
+        { 8202, "File|Import Cue Sheet...|Read a cue sheet with its audio files as the project|" },
+        { 8203, "File|Export Cue Sheet...|Write the project as a cue sheet with its disc image|" },
+        { 8204, "File|Export PQ Sheet...|Write the PQ sheet of the master as a PDF|" },
         { 8192, "General|Audio Settings|Change audio settings|" },
         { 8193, "General|Instructions|Download Instruction Pdf|ctrl + H" },
         { 8194, "General|About|Show about box|" },
