@@ -35,9 +35,10 @@ public:
 struct PackageState
 {
     bool editingLocked = false;
-    RowList itemsBeforeChanges;   ///< the customer's own rows while the package stands
-    RowPtr firstRowBeforeChanges; ///< and their row 0, which plays audio on a DDP fileset's master
-    juce::File workFolder;        ///< the current package; File() until the first one
+    RowList itemsBeforeChanges;    ///< the customer's own rows while the package stands
+    RowPtr firstRowBeforeChanges;  ///< and their row 0, which plays audio on a DDP fileset's master
+    RowList dataRowsBeforeChanges; ///< and the rows of their data session
+    juce::File workFolder;         ///< the current package; File() until the first one
     MasterType masterType = MasterType::individualFiles;
 
     /** Lets go of the customer's rows kept aside: the package no longer stands for them. */
@@ -45,6 +46,7 @@ struct PackageState
     {
         itemsBeforeChanges.clear();
         firstRowBeforeChanges = nullptr;
+        dataRowsBeforeChanges.clear();
     }
 };
 

@@ -110,6 +110,7 @@ bool UploadPackage::preparePackage()
         // The customer's rows are kept as they are; the package works on copies.
         state.itemsBeforeChanges = copyRowsOnWrite (project.rows);
         state.firstRowBeforeChanges = project.firstRow;
+        state.dataRowsBeforeChanges = copyRowsOnWrite (project.dataRows);
         return createWorkFolder() ? state.workFolder : juce::File();
     };
     steps.addBeside = [this] (const juce::File&) { return writeFileType(); };

@@ -10,7 +10,7 @@ namespace
 constexpr const char* untitledName = "Untitled";
 
 /** While a package stands, the project holds the rows read back from it; the customer's own
-    rows (row 0 too) wait aside. This puts them in for as long as it lives. */
+    rows (row 0 and the data session too) wait aside. This puts them in for as long as it lives. */
 class CustomerRowsInPlace final
 {
 public:
@@ -30,6 +30,7 @@ private:
 
         std::swap (project.rows, state.itemsBeforeChanges);
         std::swap (project.firstRow, state.firstRowBeforeChanges);
+        std::swap (project.dataRows, state.dataRowsBeforeChanges);
         project.layoutProject();
     }
 

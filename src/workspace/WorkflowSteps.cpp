@@ -456,6 +456,7 @@ void WorkflowSteps::giveBackCustomerRows()
     auto& project = workspace.getProject();
     project.rows = std::move (state.itemsBeforeChanges);
     project.firstRow = std::move (state.firstRowBeforeChanges);
+    project.dataRows = std::move (state.dataRowsBeforeChanges);
     state.forgetCustomerRows();
     refreshViews();
     workspace.getProjectView().loadTimeline();

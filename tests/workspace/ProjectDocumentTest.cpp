@@ -1,3 +1,4 @@
+#include "support/ExternalTool.h"
 #include "support/FileContents.h"
 #include "workspace/WorkflowFixture.h"
 
@@ -381,4 +382,42 @@ TEST_F (ProjectDocumentTest, AProjectSavedWhileAPackageStandsHoldsTheCustomersRo
     EXPECT_EQ (stateLine(), loadedState);
     EXPECT_TRUE (workspace().getPackageState().itemsBeforeChanges.empty());
     EXPECT_EQ (projectJSON(), customerRows);
+}
+
+TEST_F (ProjectDocumentTest, AnEnhancedCDKeepsItsOwnDataSessionThroughAPackageAndMakeChanges)
+{
+    openWorkflow();
+    audio.createDirectory();
+    makeCDTone (audio.getChildFile ("c.wav"), 588 * 600);
+    const auto tree = folder / "tree";
+    tree.getChildFile ("docs").createDirectory();
+    tree.getChildFile ("docs/readme.txt").replaceWithText ("hello");
+    ASSERT_TRUE (expectToolSucceeds ({ "genisoimage", "-quiet", "-R", "-J", "-o",
+                                       audio.getChildFile ("v.iso").getFullPathName(), tree.getFullPathName() }));
+    const auto file = folder / "enhanced.json";
+    file.replaceWithText (R"({ "formatVersion": 1, "audioLeadOutGap": 11250, "dataLeadInGap": 150,
+        "rows": [ { "track": 1, "index": 0, "length": 150 },
+                  { "track": 1, "index": 1, "length": 600, "folder": "audio", "fileName": "c.wav" } ],
+        "dataRows": [ { "track": 2, "index": 0, "length": 150 },
+                      { "track": 2, "index": 1, "length": 200, "folder": "audio", "fileName": "v.iso" } ] })");
+    ui.chooseNext ({ file });
+    pressKey ('o', ctrl());
+    ASSERT_EQ (workspace().getProject().dataRows.size(), 2u) << ui.transcript().joinIntoString ("\n");
+    const auto customerDisc = projectJSON();
+
+    // While the package stands, the data session on screen is the package's; a save holds the
+    // customer's own.
+    click ("burnButton");
+    ASSERT_TRUE (workspace().isEditingLocked());
+    EXPECT_EQ (workspace().getProject().dataRows[1]->folder,
+               workspace().getPackageState().workFolder.getFullPathName());
+    const auto saved = folder / "saved.json";
+    ui.chooseNext ({ saved });
+    chooseMenuItem ("File", "Save Project As...");
+    EXPECT_EQ (juce::JSON::parse (saved)["dataRows"][1]["folder"].toString(), "audio");
+
+    click ("burnButton"); // "Make Changes"
+    EXPECT_EQ (projectJSON(), customerDisc);
+    EXPECT_EQ (workspace().getProject().dataRows[1]->getSourceFile(), audio.getChildFile ("v.iso"));
+    EXPECT_TRUE (ui.scriptFinished());
 }
