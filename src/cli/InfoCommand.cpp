@@ -142,8 +142,8 @@ int run (const juce::StringArray& args)
     if (options.cueFile != juce::File() && ! writeCueSheet (project, options.cueFile, ui))
         return 1;
 
-    if (juce::String error;
-        options.pqSheetFile != juce::File() && ! pqSheet::write (project, folder, options.pqSheetFile, error))
+    if (juce::String error; options.pqSheetFile != juce::File()
+                            && ! pqSheet::write (project, folder, folder.getFileName(), options.pqSheetFile, error))
     {
         showError (ui, error);
         return 1;

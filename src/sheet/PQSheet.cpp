@@ -156,7 +156,7 @@ juce::StringArray filesetFiles (const juce::File& folder)
     return names;
 }
 
-void drawSheet (Page& page, const CDItem& project, const juce::File& folder)
+void drawSheet (Page& page, const CDItem& project, const juce::File& folder, const juce::String& masterName)
 {
     const auto table = tableLines (project);
     const auto files = filesetFiles (folder);
@@ -175,7 +175,7 @@ void drawSheet (Page& page, const CDItem& project, const juce::File& folder)
         { "MCN", project.mcn },
         { "Total length", project.audioLeadOutMarker->start.toString() },
         { "Number of tracks", juce::String (lastTrack) },
-        { "Fileset", folder.getFileName() },
+        { "Master", masterName },
     };
 
     for (auto& [name, value] : disc)
@@ -227,7 +227,8 @@ void drawSheet (Page& page, const CDItem& project, const juce::File& folder)
 }
 } // namespace
 
-bool write (const CDItem& project, const juce::File& folder, const juce::File& pdfFile, juce::String& error)
+bool write (const CDItem& project, const juce::File& folder, const juce::String& masterName, const juce::File& pdfFile,
+            juce::String& error)
 {
     const juce::TemporaryFile temporary (pdfFile);
     auto* surface = cairo_pdf_surface_create (temporary.getFile().getFullPathName().toRawUTF8(), pageWidth, pageHeight);
@@ -238,7 +239,7 @@ bool write (const CDItem& project, const juce::File& folder, const juce::File& p
     cairo_set_source_rgb (context, 0, 0, 0);
 
     Page page (context);
-    drawSheet (page, project, folder);
+    drawSheet (page, project, folder, masterName);
     cairo_show_page (context);
 
     const auto status = cairo_status (context);

@@ -15,9 +15,11 @@ namespace vantrell
 */
 namespace pqSheet
 {
-/** Writes the sheet of the laid-out project, read from the fileset in folder, to pdfFile.
-    Returns false with a message in error when the file can't be written. */
-bool write (const CDItem& project, const juce::File& folder, const juce::File& pdfFile, juce::String& error);
+/** Writes the sheet of the laid-out project, read from the fileset in folder, to pdfFile;
+    masterName names the master on the sheet. Returns false with a message in error when the
+    file can't be written. */
+bool write (const CDItem& project, const juce::File& folder, const juce::String& masterName, const juce::File& pdfFile,
+            juce::String& error);
 } // namespace pqSheet
 
 } // namespace vantrell

@@ -187,7 +187,8 @@ void DiscSheets::drawPQSheet (CDItem& disc, const juce::File& folder, const juce
     const auto finished =
         ui.runJob ({ "Please wait...", "Writing the PQ sheet...", true, 60000 }, [&] (JobProgress& progress) {
             progress.setProgress (-1.0);
-            written = pqSheet::write (disc, folder, drawn.getFile(), error) && ! progress.shouldStop();
+            written =
+                pqSheet::write (disc, folder, document.getName(), drawn.getFile(), error) && ! progress.shouldStop();
         });
 
     if (! finished)

@@ -67,6 +67,11 @@ juce::String ProjectDocument::describeState (const juce::File& target) const
 
 bool ProjectDocument::hasUnsavedChanges() const { return describeState (file) != savedState; }
 
+juce::String ProjectDocument::getName() const
+{
+    return file == juce::File() ? juce::String (untitledName) : file.getFileNameWithoutExtension();
+}
+
 juce::String ProjectDocument::getWindowTitle (const juce::String& applicationName) const
 {
     const auto changed = hasUnsavedChanges();
@@ -74,8 +79,7 @@ juce::String ProjectDocument::getWindowTitle (const juce::String& applicationNam
     if (file == juce::File() && ! changed)
         return applicationName;
 
-    const auto name = file == juce::File() ? juce::String (untitledName) : file.getFileNameWithoutExtension();
-    return name + (changed ? " *" : "") + " - " + applicationName;
+    return getName() + (changed ? " *" : "") + " - " + applicationName;
 }
 
 void ProjectDocument::startNewDisc()

@@ -49,6 +49,9 @@ public:
     /** The project file; File() while the disc has never been saved or opened from one. */
     const juce::File& getFile() const noexcept { return file; }
 
+    /** The project file's name without its extension, or "Untitled". */
+    juce::String getName() const;
+
     /** True when a save would write something other than the file holds (or, for a disc never
         saved, when it has any rows or disc data). */
     bool hasUnsavedChanges() const;

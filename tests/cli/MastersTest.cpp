@@ -365,7 +365,7 @@ TEST (Masters, PQSheetHoldsTheTimesIsrcsAndMd5s)
     const auto text = lines.joinIntoString ("\n");
 
     for (auto* expected : { "PQ Sheet", "Album title Masters", "Performer Band", "MCN 4006381333931",
-                            "Total length 00:17:06", "Number of tracks 2", "Fileset fileset",
+                            "Total length 00:17:06", "Number of tracks 2", "Master fileset",
                             "Track Index Start Length ISRC Title Performer", "MD5 checksums of the fileset" })
         EXPECT_TRUE (lines.contains (expected)) << expected << "\n" << text;
 

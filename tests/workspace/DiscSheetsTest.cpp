@@ -248,11 +248,14 @@ TEST_F (SheetCommands, ThePQSheetHoldsTheTimesIsrcsAndTheChecksumsOfThePackageTh
                           &sums))
         << sums;
 
-    // While the package stands, the sheet is drawn from it.
+    // While the package stands, the sheet is drawn from it: no fileset is written for it.
+    const auto jobsBefore = ui.jobs.size();
     ui.chooseNext ({ folder / "package" });
     chooseFileMenuItem ("Export PQ Sheet...");
     const auto packageLines = pdfTextLines (folder / "package.pdf");
-    EXPECT_TRUE (packageLines.contains ("Fileset " + package.getFileName())) << packageLines.joinIntoString ("\n");
+    ASSERT_EQ (ui.jobs.size(), jobsBefore + 1);
+    EXPECT_EQ (ui.jobs.back().status, "Writing the PQ sheet...");
+    EXPECT_TRUE (packageLines.contains ("Master Untitled")) << packageLines.joinIntoString ("\n");
     EXPECT_EQ (temporaryEntries().size(), foldersBefore.size() + 1);
 
     juce::StringArray files;
