@@ -116,6 +116,9 @@ bool writeCueSheet (const CDItem& project, const juce::File& file, UserInteracti
         return false;
     }
 
+    if (! project.dataRows.empty())
+        std::cerr << "vantrell info: the cue sheet holds the audio session only; the data session is left out.\n";
+
     return true;
 }
 

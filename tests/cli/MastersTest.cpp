@@ -397,7 +397,7 @@ TEST (Masters, PQSheetHoldsTheTimesIsrcsAndMd5s)
     }
 }
 
-TEST (Masters, PQSheetOfAnEnhancedCDShowsTheDataSessionAndWithoutAListEveryFile)
+TEST (Masters, PQSheetAndCueSheetOfAnEnhancedCD)
 {
     TemporaryFolder tmp;
     const auto out = tmp / "fileset";
@@ -405,8 +405,15 @@ TEST (Masters, PQSheetOfAnEnhancedCDShowsTheDataSessionAndWithoutAListEveryFile)
     (out / "MD5-Checksum.md5").deleteFile();
 
     const auto pdf = tmp / "pq.pdf";
-    const auto info = vantrellRun (tmp, { "info", out.getFullPathName(), "--pq-sheet", pdf.getFullPathName() });
+    const auto cue = tmp / "audio.cue";
+    const auto info = vantrellRun (
+        tmp, { "info", out.getFullPathName(), "--pq-sheet", pdf.getFullPathName(), "--cue", cue.getFullPathName() });
     ASSERT_EQ (info.status, 0) << info.err;
+
+    // A cue sheet describes one session: the audio, and the user is told what is left out.
+    EXPECT_TRUE (info.err.contains ("the cue sheet holds the audio session only; the data session is left out."))
+        << info.err;
+    EXPECT_EQ (cdrdaoTimes (cue), juce::StringArray ({ "1/0 0", "1/1 150" }));
 
     juce::String text, md5s;
     ASSERT_TRUE (runTool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" }, &text)) << text;
