@@ -146,7 +146,7 @@ int run (const juce::StringArray& args)
         return 1;
 
     if (juce::String error; options.pqSheetFile != juce::File()
-                            && ! pqSheet::write (project, folder, folder.getFileName(), options.pqSheetFile, error))
+                            && ! pqSheet::write (project, { folder, folder.getFileName() }, options.pqSheetFile, error))
     {
         showError (ui, error);
         return 1;

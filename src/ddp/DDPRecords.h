@@ -18,6 +18,13 @@ inline constexpr const char* cdText = "CDTEXT.BIN";
 inline constexpr const char* map = "DDPMS";
 inline constexpr const char* identifier = "DDPID";
 inline constexpr const char* checksums = "MD5-Checksum.md5";
+
+/** DDPID, DDPMS and PQDESCR, in any case: the files a package keeps enciphered on disk. */
+inline bool isControlFile (const juce::String& fileName)
+{
+    return fileName.equalsIgnoreCase (identifier) || fileName.equalsIgnoreCase (map)
+           || fileName.equalsIgnoreCase (pqDescriptor);
+}
 } // namespace names
 
 /** Record sizes of the three control files. */

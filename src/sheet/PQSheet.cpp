@@ -156,9 +156,26 @@ juce::StringArray filesetFiles (const juce::File& folder)
     return names;
 }
 
-void drawSheet (Page& page, const CDItem& project, const juce::File& folder, const juce::String& masterName)
+/** The MD5 of the file as it is delivered: a control file the package keeps enciphered is
+    hashed deciphered. */
+juce::String deliveredMD5 (const juce::File& file, const ControlFileCipher* cipher)
+{
+    if (cipher == nullptr || ! ddp::names::isControlFile (file.getFileName()))
+        return checksumList::md5OfFile (file);
+
+    juce::MemoryBlock content;
+
+    if (! file.loadFileAsData (content))
+        return {};
+
+    cipher->decipher (content.getData(), content.getSize());
+    return juce::MD5 (content).toHexString();
+}
+
+void drawSheet (Page& page, const CDItem& project, const Fileset& fileset)
 {
     const auto table = tableLines (project);
+    const auto& folder = fileset.folder;
     const auto files = filesetFiles (folder);
 
     // Heading, disc data, data session, table heading, MD5 heading and the spaces between them.
@@ -175,7 +192,7 @@ void drawSheet (Page& page, const CDItem& project, const juce::File& folder, con
         { "MCN", project.mcn },
         { "Total length", project.audioLeadOutMarker->start.toString() },
         { "Number of tracks", juce::String (lastTrack) },
-        { "Master", masterName },
+        { "Master", fileset.masterName },
     };
 
     for (auto& [name, value] : disc)
@@ -221,14 +238,13 @@ void drawSheet (Page& page, const CDItem& project, const juce::File& folder, con
     {
         // Computed anew: the sheet states what the files hold, not what a list claims.
         page.text (0, name, 150);
-        page.text (150, checksumList::md5OfFile (folder.getChildFile (name)));
+        page.text (150, deliveredMD5 (folder.getChildFile (name), fileset.cipher));
         page.advance();
     }
 }
 } // namespace
 
-bool write (const CDItem& project, const juce::File& folder, const juce::String& masterName, const juce::File& pdfFile,
-            juce::String& error)
+bool write (const CDItem& project, const Fileset& fileset, const juce::File& pdfFile, juce::String& error)
 {
     const juce::TemporaryFile temporary (pdfFile);
     auto* surface = cairo_pdf_surface_create (temporary.getFile().getFullPathName().toRawUTF8(), pageWidth, pageHeight);
@@ -239,7 +255,7 @@ bool write (const CDItem& project, const juce::File& folder, const juce::String&
     cairo_set_source_rgb (context, 0, 0, 0);
 
     Page page (context);
-    drawSheet (page, project, folder, masterName);
+    drawSheet (page, project, fileset);
     cairo_show_page (context);
 
     const auto status = cairo_status (context);

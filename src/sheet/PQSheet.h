@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ddp/ControlFileCipher.h"
 #include "project/CDItem.h"
 
 namespace vantrell
@@ -15,11 +16,20 @@ namespace vantrell
 */
 namespace pqSheet
 {
-/** Writes the sheet of the laid-out project, read from the fileset in folder, to pdfFile;
-    masterName names the master on the sheet. Returns false with a message in error when the
-    file can't be written. */
-bool write (const CDItem& project, const juce::File& folder, const juce::String& masterName, const juce::File& pdfFile,
-            juce::String& error);
+/** The fileset a sheet describes. */
+struct Fileset
+{
+    juce::File folder;
+    juce::String masterName; ///< how the sheet names the master
+
+    /** Deciphers DDPID, DDPMS and PQDESCR where the package keeps them enciphered on disk, so
+        that the sheet gives the checksums of the files as they are delivered. */
+    const ControlFileCipher* cipher = nullptr;
+};
+
+/** Writes the sheet of the laid-out project, read from the fileset, to pdfFile. Returns false
+    with a message in error when the file can't be written. */
+bool write (const CDItem& project, const Fileset& fileset, const juce::File& pdfFile, juce::String& error);
 } // namespace pqSheet
 
 } // namespace vantrell

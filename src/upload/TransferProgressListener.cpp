@@ -1,5 +1,7 @@
 #include "upload/TransferProgressListener.h"
 
+#include "ddp/DDPRecords.h"
+
 #include <climits>
 
 namespace vantrell
@@ -110,8 +112,7 @@ bool TransferProgressListener::isEncipheredControlFile (juce::InputStream& sourc
     if (fileStream == nullptr)
         return false;
 
-    const auto name = fileStream->getFile().getFileName().toLowerCase();
-    return name == "ddpid" || name == "ddpms" || name == "pqdescr";
+    return ddp::names::isControlFile (fileStream->getFile().getFileName());
 }
 
 size_t TransferProgressListener::readData (void* buffer, size_t size, size_t count, cURLWrapper& wrapper)

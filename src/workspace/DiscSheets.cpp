@@ -73,7 +73,7 @@ void DiscSheets::exportCueSheet()
     // than a second copy of the whole disc. The fileset never leaves here: plain control files.
     TemporaryFileset fileset;
 
-    if (! writeFileset (cueFile.getParentDirectory(), nullptr, fileset))
+    if (! writeFileset (cueFile.getParentDirectory(), fileset))
         return;
 
     // The audio rows read back all point into the one audio image.
@@ -106,7 +106,7 @@ void DiscSheets::exportPQSheet()
     // The package that stands is what the plant receives; the project shows it as read back.
     if (packageState.editingLocked && packageState.workFolder.isDirectory())
     {
-        drawPQSheet (project, packageState.workFolder, pdfFile);
+        drawPQSheet (project, { packageState.workFolder, document.getName(), &startupCipher }, pdfFile);
         return;
     }
 
@@ -119,12 +119,12 @@ void DiscSheets::exportPQSheet()
         return;
     }
 
-    // Written as the package would be, with this run's cipher: the writer is deterministic, so
-    // the sheet's checksums are those of the package this run would build from the same disc.
+    // Written as the package would be, its control files plain as they are delivered: the writer
+    // is deterministic, so the sheet's checksums are those of the package built from the same disc.
     TemporaryFileset fileset;
 
-    if (writeFileset (parent, &startupCipher, fileset))
-        drawPQSheet (fileset.disc, fileset.folder, pdfFile);
+    if (writeFileset (parent, fileset))
+        drawPQSheet (fileset.disc, { fileset.folder, document.getName() }, pdfFile);
 }
 
 //==============================================================================
@@ -152,7 +152,7 @@ juce::File DiscSheets::chooseSaveTarget (const juce::String& title, const juce::
     return chosen[0].hasFileExtension (extension) ? chosen[0] : chosen[0].withFileExtension (extension);
 }
 
-bool DiscSheets::writeFileset (const juce::File& parent, const ControlFileCipher* cipher, TemporaryFileset& fileset)
+bool DiscSheets::writeFileset (const juce::File& parent, TemporaryFileset& fileset)
 {
     UploadPackage::FilesetSteps steps;
     steps.validate = [this] { return workspace.validateProject(); };
@@ -166,17 +166,17 @@ bool DiscSheets::writeFileset (const juce::File& parent, const ControlFileCipher
         return fileset.folder;
     };
     steps.readBack = [&] (const juce::File& folder) {
-        if (! DDPReader (fileset.disc, ui).readDDP (cipher, folder))
+        if (! DDPReader (fileset.disc, ui).readDDP (nullptr, folder))
             return false;
 
         fileset.disc.layoutProject();
         return true;
     };
 
-    return UploadPackage::writeVerifiedFileset (project, ui, cipher, steps);
+    return UploadPackage::writeVerifiedFileset (project, ui, nullptr, steps);
 }
 
-void DiscSheets::drawPQSheet (CDItem& disc, const juce::File& folder, const juce::File& pdfFile)
+void DiscSheets::drawPQSheet (CDItem& disc, const pqSheet::Fileset& fileset, const juce::File& pdfFile)
 {
     // The sheet reaches its place only once it is whole and wanted; a cancel drops it.
     const juce::TemporaryFile drawn (pdfFile);
@@ -187,8 +187,7 @@ void DiscSheets::drawPQSheet (CDItem& disc, const juce::File& folder, const juce
     const auto finished =
         ui.runJob ({ "Please wait...", "Writing the PQ sheet...", true, 60000 }, [&] (JobProgress& progress) {
             progress.setProgress (-1.0);
-            written =
-                pqSheet::write (disc, folder, document.getName(), drawn.getFile(), error) && ! progress.shouldStop();
+            written = pqSheet::write (disc, fileset, drawn.getFile(), error) && ! progress.shouldStop();
         });
 
     if (! finished)

@@ -3,6 +3,7 @@
 #include "core/UserInteraction.h"
 #include "ddp/ControlFileCipher.h"
 #include "ddp/PackageWorkspace.h"
+#include "sheet/PQSheet.h"
 #include "workspace/ProjectDocument.h"
 
 namespace vantrell
@@ -39,8 +40,8 @@ private:
     class TemporaryFileset;
 
     juce::File chooseSaveTarget (const juce::String& title, const juce::String& extension);
-    bool writeFileset (const juce::File& parent, const ControlFileCipher* cipher, TemporaryFileset& fileset);
-    void drawPQSheet (CDItem& disc, const juce::File& folder, const juce::File& pdfFile);
+    bool writeFileset (const juce::File& parent, TemporaryFileset& fileset);
+    void drawPQSheet (CDItem& disc, const pqSheet::Fileset& fileset, const juce::File& pdfFile);
 
     CDItem& project;
     ProjectDocument& document;

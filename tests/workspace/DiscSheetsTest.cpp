@@ -3,6 +3,7 @@
 #include "support/CliRun.h"
 #include "support/FilesetFixtures.h"
 #include "support/SheetReaders.h"
+#include "upload/TransferProgressListener.h"
 #include "workspace/TableEditor.h"
 #include "workspace/WorkflowFixture.h"
 
@@ -238,13 +239,30 @@ TEST_F (SheetCommands, ThePQSheetHoldsTheTimesIsrcsAndTheChecksumsOfThePackageTh
            "03 00 00:14:00 00:01:00", "03 01 00:15:00 00:06:00", "AA 01 00:21:00 lead-out" })
         EXPECT_TRUE (lines.contains (expected)) << expected << "\n" << lines.joinIntoString ("\n");
 
-    // Step 2 makes the package this run uploads: its files hold the checksums on the sheet.
+    // Step 2 makes the package this run uploads: its files, as they are delivered (the control
+    // files deciphered on the way), hold the checksums on the sheet.
     click ("burnButton");
     ASSERT_TRUE (workspace().isEditingLocked()) << ui.transcript().joinIntoString ("\n");
     const auto package = workspace().getPackageState().workFolder;
+    const auto delivered = folder / "delivered";
+    ASSERT_TRUE (delivered.createDirectory());
+
+    for (auto* name : { "DDPID", "DDPMS", "PQDESCR", "IMAGE.DAT", "CDTEXT.BIN" })
+    {
+        juce::FileInputStream in (package.getChildFile (name));
+        ASSERT_TRUE (in.openedOk()) << name;
+        juce::MemoryBlock content ((size_t) in.getTotalLength());
+        const auto controlFile = ! juce::String (name).containsChar ('.');
+        const auto read =
+            controlFile ? readDecipheredAt (in, workspace().getStartupCipher(), content.getData(), content.getSize())
+                        : in.read (content.getData(), (int) content.getSize());
+        ASSERT_EQ (read, (int) content.getSize()) << name;
+        ASSERT_TRUE (delivered.getChildFile (name).replaceWithData (content.getData(), content.getSize()));
+    }
+
     juce::String sums;
     ASSERT_TRUE (runTool ({ "/bin/sh", "-c", "cd \"$1\" && md5sum DDPID DDPMS PQDESCR IMAGE.DAT CDTEXT.BIN", "sh",
-                            package.getFullPathName() },
+                            delivered.getFullPathName() },
                           &sums))
         << sums;
 
