@@ -134,4 +134,9 @@ void showInfo (UserInteraction& ui, const juce::String& title, const juce::Strin
 /** Question icon, empty title, "Yes" and "No"; true when the user chose "Yes". */
 bool askYesNo (UserInteraction& ui, const juce::String& text);
 
+/** Asks for a file to save to (request.save is set) and gives it the extension when the user
+    left it out. A file that exists only under the completed name was never shown to the user as
+    the one to replace, so it is replaced only once they agree. File() when they cancelled. */
+juce::File chooseFileToSave (UserInteraction& ui, FileChooserRequest request, const juce::String& extension);
+
 } // namespace vantrell

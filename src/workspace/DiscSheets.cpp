@@ -130,26 +130,11 @@ void DiscSheets::exportPQSheet()
 //==============================================================================
 juce::File DiscSheets::chooseSaveTarget (const juce::String& title, const juce::String& extension)
 {
-    const auto projectFile = document.getFile();
-    const auto name = projectFile != juce::File()      ? projectFile.getFileNameWithoutExtension()
-                      : project.discTitle.isNotEmpty() ? project.discTitle.replaceCharacters ("/\\", "--")
-                                                       : juce::String ("Untitled");
-    const auto folder = projectFile != juce::File()
-                            ? projectFile.getParentDirectory()
-                            : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-
     FileChooserRequest request;
     request.title = title;
-    request.initialLocation = folder.getChildFile (name + "." + extension);
+    request.initialLocation = document.suggestFile (extension);
     request.patterns = "*." + extension;
-    request.save = true;
-
-    const auto chosen = ui.chooseFiles (request);
-
-    if (chosen.isEmpty())
-        return {};
-
-    return chosen[0].hasFileExtension (extension) ? chosen[0] : chosen[0].withFileExtension (extension);
+    return chooseFileToSave (ui, request, extension);
 }
 
 bool DiscSheets::writeFileset (const juce::File& parent, TemporaryFileset& fileset)

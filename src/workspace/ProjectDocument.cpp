@@ -41,10 +41,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE (CustomerRowsInPlace)
 };
 
-juce::File withProjectExtension (const juce::File& chosen)
-{
-    return chosen.hasFileExtension ("json") ? chosen : chosen.withFileExtension ("json");
-}
 } // namespace
 
 ProjectDocument::ProjectDocument (CDItem& projectToUse, juce::UndoManager& undoHistory, PackageState& state,
@@ -98,18 +94,21 @@ bool ProjectDocument::saveAs()
 {
     FileChooserRequest request;
     request.title = "Save Project As";
-    request.initialLocation =
-        file != juce::File()
-            ? file
-            : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-                  .getChildFile ((project.discTitle.isNotEmpty() ? project.discTitle : juce::String (untitledName))
-                                     .replaceCharacters ("/\\", "--")
-                                 + ".json");
+    request.initialLocation = suggestFile ("json");
     request.patterns = projectFilePatterns;
-    request.save = true;
 
-    const auto chosen = ui.chooseFiles (request);
-    return ! chosen.isEmpty() && saveTo (withProjectExtension (chosen[0]));
+    const auto chosen = chooseFileToSave (ui, request, "json");
+    return chosen != juce::File() && saveTo (chosen);
+}
+
+juce::File ProjectDocument::suggestFile (const juce::String& extension) const
+{
+    if (file != juce::File())
+        return file.withFileExtension (extension);
+
+    const auto name = project.discTitle.isNotEmpty() ? project.discTitle.replaceCharacters ("/\\", "--")
+                                                     : juce::String (untitledName);
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (name + "." + extension);
 }
 
 bool ProjectDocument::saveTo (const juce::File& target)

@@ -52,6 +52,10 @@ public:
     /** The project file's name without its extension, or "Untitled". */
     juce::String getName() const;
 
+    /** Where a file made from the disc is proposed: beside the project file and named after it,
+        or in the documents folder, named after the album title or "Untitled". */
+    juce::File suggestFile (const juce::String& extension) const;
+
     /** True when a save would write something other than the file holds (or, for a disc never
         saved, when it has any rows or disc data). */
     bool hasUnsavedChanges() const;

@@ -421,3 +421,23 @@ TEST_F (ProjectDocumentTest, AnEnhancedCDKeepsItsOwnDataSessionThroughAPackageAn
     EXPECT_EQ (workspace().getProject().dataRows[1]->getSourceFile(), audio.getChildFile ("v.iso"));
     EXPECT_TRUE (ui.scriptFinished());
 }
+
+TEST_F (ProjectDocumentTest, ANameTypedWithoutItsExtensionReplacesAnExistingFileOnlyOnceAgreed)
+{
+    openWorkflow();
+    loadTwoSongs();
+    projects.createDirectory();
+    const auto existing = projects.getChildFile ("My Disc.json");
+    existing.replaceWithText ("kept");
+
+    for (auto* answer : { "No", "Yes" })
+    {
+        SCOPED_TRACE (answer);
+        ui.chooseNext ({ projects.getChildFile ("My Disc") }).answer (answer);
+        chooseMenuItem ("File", "Save Project As...");
+        EXPECT_EQ (ui.boxes.back().text, existing.getFullPathName() + " already exists. Replace it?");
+        EXPECT_EQ (existing.loadFileAsString() == "kept", juce::String (answer) == "No");
+        EXPECT_EQ (title(),
+                   juce::String (answer) == "No" ? "Untitled * - Zamun Vantrell App" : "My Disc - Zamun Vantrell App");
+    }
+}
