@@ -2,6 +2,7 @@
 
 #include "support/AudioFixtures.h"
 #include "support/CliRun.h"
+#include "support/FileContents.h"
 #include "support/FilesetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,6 @@ juce::File headOf (const juce::File& source, juce::int64 count, const juce::File
     expectToolSucceeds ({ "/bin/sh", "-c", "head -c \"$1\" \"$2\" > \"$3\"", "sh", juce::String (count),
                           source.getFullPathName(), target.getFullPathName() });
     return target;
-}
-
-/** The entries of a folder, hidden ones included: a failed run must leave none behind. */
-juce::StringArray entriesOf (const juce::File& folder)
-{
-    juce::StringArray names;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        names.add (entry.getFile().getFileName());
-
-    names.sort (false);
-    return names;
 }
 
 /** A project file with row 0 and one audio row, written beside its audio. */

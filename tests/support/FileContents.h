@@ -13,4 +13,17 @@ inline juce::MemoryBlock contentOf (const juce::File& file)
     return data;
 }
 
+/** The names of the files and folders in a folder, hidden ones too, sorted: a failed run must
+    leave none behind. */
+inline juce::StringArray entriesOf (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+
+    names.sort (false);
+    return names;
+}
+
 } // namespace vantrell::test

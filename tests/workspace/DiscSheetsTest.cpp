@@ -1,6 +1,7 @@
 #include "core/PrivateTempFolder.h"
 #include "gui_support/RealTimeDummyDevice.h"
 #include "support/CliRun.h"
+#include "support/FileContents.h"
 #include "support/FilesetFixtures.h"
 #include "support/SheetReaders.h"
 #include "upload/TransferProgressListener.h"
@@ -12,18 +13,6 @@ using namespace vantrell::test;
 
 namespace
 {
-/** The files and folders in a folder, by name, hidden ones too. */
-juce::StringArray entryNames (const juce::File& folder)
-{
-    juce::StringArray names;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        names.add (entry.getFile().getFileName());
-
-    names.sort (false);
-    return names;
-}
-
 /** The main window, and a cue sheet to read through its File menu. */
 class SheetCommands : public WorkflowTest
 {
@@ -114,7 +103,7 @@ protected:
     static juce::StringArray temporaryEntries()
     {
         juce::String error;
-        return entryNames (privateTempFolder (error));
+        return entriesOf (privateTempFolder (error));
     }
 
     juce::File cue;
@@ -168,7 +157,7 @@ TEST_F (SheetCommands, AnExportedCueSheetReadsBackWithTheSameTimesOverTheSameIma
 
     ui.chooseNext ({ out / "Album" });
     chooseFileMenuItem ("Export Cue Sheet...");
-    ASSERT_EQ (entryNames (out), juce::StringArray ({ "Album.bin", "Album.cue" }))
+    ASSERT_EQ (entriesOf (out), juce::StringArray ({ "Album.bin", "Album.cue" }))
         << ui.transcript().joinIntoString ("\n");
     EXPECT_TRUE ((out / "Album.cue").loadFileAsString().contains ("FILE \"Album.bin\" BINARY\r\n"));
 
@@ -200,13 +189,13 @@ TEST_F (SheetCommands, ACancelledRefusedOrFailedCueExportLeavesNothing)
     ui.answer ("OK");
     chooseFileMenuItem ("Export Cue Sheet...");
     EXPECT_EQ (ui.transcript()[ui.transcript().size() - 1], "Ready|User abort.");
-    EXPECT_EQ (entryNames (out), juce::StringArray());
+    EXPECT_EQ (entriesOf (out), juce::StringArray());
 
     // An image of the same name is not replaced without asking.
     (out / "Album.bin").replaceWithText ("keep");
     ui.chooseNext ({ out / "Album.cue" }).answer ("No");
     chooseFileMenuItem ("Export Cue Sheet...");
-    EXPECT_EQ (entryNames (out), juce::StringArray ({ "Album.bin" }));
+    EXPECT_EQ (entriesOf (out), juce::StringArray ({ "Album.bin" }));
     EXPECT_EQ ((out / "Album.bin").loadFileAsString(), "keep");
 
     // Failed: a source file shortened since the import is found before a byte of the image is
@@ -216,7 +205,7 @@ TEST_F (SheetCommands, ACancelledRefusedOrFailedCueExportLeavesNothing)
     chooseFileMenuItem ("Export Cue Sheet...");
     EXPECT_TRUE (ui.transcript()[ui.transcript().size() - 1].startsWith ("Error|Error opening file b.wav: "))
         << ui.transcript().joinIntoString ("\n");
-    EXPECT_EQ (entryNames (out), juce::StringArray ({ "Album.bin" }));
+    EXPECT_EQ (entriesOf (out), juce::StringArray ({ "Album.bin" }));
     EXPECT_EQ ((out / "Album.bin").loadFileAsString(), "keep");
     EXPECT_TRUE (ui.scriptFinished());
 }
@@ -306,7 +295,7 @@ TEST_F (SheetCommands, ACancelledPQSheetLeavesNeitherSheetNorFileset)
     EXPECT_EQ (ui.jobs.back().status, "Writing the PQ sheet...");
 
     EXPECT_FALSE ((folder / "disc.pdf").exists());
-    EXPECT_EQ (entryNames (folder.get()), juce::StringArray ({ "a.wav", "b.wav", "in.cue" }));
+    EXPECT_EQ (entriesOf (folder.get()), juce::StringArray ({ "a.wav", "b.wav", "in.cue" }));
     EXPECT_EQ (temporaryEntries(), foldersBefore);
     EXPECT_TRUE (ui.scriptFinished());
 }
@@ -337,7 +326,7 @@ TEST_F (SheetCommands, ADiscThatCantBeMasteredIsNotExported)
     EXPECT_EQ (boxes.joinIntoString ("\n"),
                "Error!|Track 2 is shorter than 4 seconds.\nError!|Track 2 is shorter than 4 seconds.");
     EXPECT_TRUE (ui.jobs.empty());
-    EXPECT_EQ (entryNames (out), juce::StringArray());
+    EXPECT_EQ (entriesOf (out), juce::StringArray());
     EXPECT_EQ (temporaryEntries(), foldersBefore);
     EXPECT_TRUE (ui.scriptFinished());
 }
@@ -383,11 +372,11 @@ TEST_F (SheetCommands, AnEnhancedCDIsExportedAsItsAudioSessionOnceTheCustomerAgr
     ASSERT_TRUE (out.createDirectory());
     ui.chooseNext ({ out / "Enhanced.cue" }).answer ("No");
     chooseFileMenuItem ("Export Cue Sheet...");
-    EXPECT_EQ (entryNames (out), juce::StringArray());
+    EXPECT_EQ (entriesOf (out), juce::StringArray());
 
     ui.chooseNext ({ out / "Enhanced.cue" }).answer ("Yes");
     chooseFileMenuItem ("Export Cue Sheet...");
-    ASSERT_EQ (entryNames (out), juce::StringArray ({ "Enhanced.bin", "Enhanced.cue" }))
+    ASSERT_EQ (entriesOf (out), juce::StringArray ({ "Enhanced.bin", "Enhanced.cue" }))
         << ui.transcript().joinIntoString ("\n");
     EXPECT_EQ (cdrdaoTimes (out / "Enhanced.cue"), juce::StringArray ({ "1/0 0", "1/1 150" }));
 
