@@ -40,7 +40,7 @@ void DiscSheets::importCueSheet()
 {
     FileChooserRequest request;
     request.title = "Import Cue Sheet";
-    request.initialLocation = document.getFile().getParentDirectory();
+    request.initialLocation = document.getFolder();
     request.patterns = "*.cue";
 
     if (const auto chosen = ui.chooseFiles (request); ! chosen.isEmpty())

@@ -141,7 +141,7 @@ void MainComponent::openDDPFileset()
     document->replaceProject ([this] (CDItem& scratch) {
         FileChooserRequest request;
         request.title = "Open DDP Fileset";
-        request.initialLocation = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        request.initialLocation = document->getFolder();
         request.directories = true;
         const auto chosen = interaction.chooseFiles (request);
 

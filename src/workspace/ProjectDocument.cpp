@@ -101,14 +101,18 @@ bool ProjectDocument::saveAs()
     return chosen != juce::File() && saveTo (chosen);
 }
 
+juce::File ProjectDocument::getFolder() const
+{
+    return file != juce::File() ? file.getParentDirectory()
+                                : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
 juce::File ProjectDocument::suggestFile (const juce::String& extension) const
 {
-    if (file != juce::File())
-        return file.withFileExtension (extension);
-
-    const auto name = project.discTitle.isNotEmpty() ? project.discTitle.replaceCharacters ("/\\", "--")
-                                                     : juce::String (untitledName);
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (name + "." + extension);
+    const auto name = file != juce::File()             ? file.getFileNameWithoutExtension()
+                      : project.discTitle.isNotEmpty() ? project.discTitle.replaceCharacters ("/\\", "--")
+                                                       : juce::String (untitledName);
+    return getFolder().getChildFile (name + "." + extension);
 }
 
 bool ProjectDocument::saveTo (const juce::File& target)
@@ -174,9 +178,7 @@ void ProjectDocument::open()
 
     FileChooserRequest request;
     request.title = "Open Project";
-    request.initialLocation = file != juce::File()
-                                  ? file.getParentDirectory()
-                                  : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    request.initialLocation = getFolder();
     request.patterns = projectFilePatterns;
 
     if (const auto chosen = ui.chooseFiles (request); ! chosen.isEmpty())

@@ -52,8 +52,12 @@ public:
     /** The project file's name without its extension, or "Untitled". */
     juce::String getName() const;
 
-    /** Where a file made from the disc is proposed: beside the project file and named after it,
-        or in the documents folder, named after the album title or "Untitled". */
+    /** Where files of the disc are looked for first: the project file's folder, or the documents
+        folder while the disc has no project file. */
+    juce::File getFolder() const;
+
+    /** Where a file made from the disc is proposed: in getFolder(), named after the project file,
+        or else after the album title or "Untitled". */
     juce::File suggestFile (const juce::String& extension) const;
 
     /** True when a save would write something other than the file holds (or, for a disc never
