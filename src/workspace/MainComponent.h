@@ -157,8 +157,6 @@ public:
         the customer hears what will differ from the original. Any other disc ends it. */
     void openDDPFileset();
 
-    ProjectDocument& getDocument() noexcept { return *document; }
-
     //==============================================================================
     // The workflow and the menus (MainComponent.cpp)
 
