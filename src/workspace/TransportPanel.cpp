@@ -125,63 +125,46 @@ void TransportPanel::pausePlaying() { transport.stopPlayback(); }
 
 void TransportPanel::seekTo (double seconds)
 {
-    const auto s = grid.getSelectedRow();
-
-    if (! hasRows() || ! isValidRow (s))
-        return;
-
-    const auto resume = transport.isPlaying();
-
-    if (resume)
-        pausePlaying();
-    else if (s != lastPlayedRow)
-        savedPosition = -1.0;
-
-    transport.setPositionSeconds (seconds < 0 ? rowStartSeconds (s) : seconds);
-    savedPosition = transport.getPositionSeconds();
-
-    if (resume)
-        startPlaying();
-
-    if (! isTimerRunning())
-    {
-        updatePositionDisplay();
-        lastPlayedRow = grid.getSelectedRow();
-    }
+    seekUsingSelectedRow ([this, seconds] (int row) {
+        return Move { seconds < 0 ? rowStartSeconds (row) : seconds, true };
+    });
 }
 
 void TransportPanel::seekWithinRow (double fraction)
+{
+    seekUsingSelectedRow ([this, fraction] (int rowNumber) {
+        const auto& row = *project.getRow (rowNumber);
+        const auto start = row.start.getTotalFrames();
+        const auto length = row.length.getTotalFrames() + row.indexOffset;
+
+        if (positionSlider->getValue() < 1.0)
+            return Move { (start + length * fraction) / cd::framesPerSecond, true };
+
+        // The very end stays paused one frame before the row's end, ready to hear its last frame.
+        return Move { (length < 2 ? start : start + length - 1) / (double) cd::framesPerSecond, false };
+    });
+}
+
+void TransportPanel::seekUsingSelectedRow (const std::function<Move (int row)>& place)
 {
     const auto s = grid.getSelectedRow();
 
     if (! hasRows() || ! isValidRow (s))
         return;
 
-    const auto resume = transport.isPlaying();
+    const auto wasPlaying = transport.isPlaying();
 
-    if (resume)
+    if (wasPlaying)
         pausePlaying();
     else if (s != lastPlayedRow)
         savedPosition = -1.0;
 
-    const auto& row = *project.getRow (s);
-    const auto start = row.start.getTotalFrames();
-    const auto length = row.length.getTotalFrames() + row.indexOffset;
-
-    if (positionSlider->getValue() < 1.0)
-    {
-        transport.setPositionSeconds ((start + length * fraction) / cd::framesPerSecond);
-
-        if (resume)
-            startPlaying();
-    }
-    else
-    {
-        // The very end stays paused one frame before the row's end, ready to hear its last frame.
-        transport.setPositionSeconds ((length < 2 ? start : start + length - 1) / (double) cd::framesPerSecond);
-    }
-
+    const auto move = place (s);
+    transport.setPositionSeconds (move.seconds);
     savedPosition = transport.getPositionSeconds();
+
+    if (wasPlaying && move.resumePlayback)
+        startPlaying();
 
     if (! isTimerRunning())
     {

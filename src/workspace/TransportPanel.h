@@ -73,6 +73,17 @@ public:
     AudioOutput& getAudioOutput() noexcept { return *output; }
 
 private:
+    /** Where a move within the selected row goes, and whether playback that was running goes on. */
+    struct Move
+    {
+        double seconds = 0.0;
+        bool resumePlayback = true;
+    };
+
+    /** Pauses running playback, moves to the place the function gives for the selected row and
+        plays on from there unless the move says otherwise. Nothing happens without a row. */
+    void seekUsingSelectedRow (const std::function<Move (int row)>& place);
+
     void buttonClicked (juce::Button*) override;
     void timerCallback() override;
 
